@@ -1,0 +1,12 @@
+// The one type table of the control factory: every element type name and its class.
+#include "api/controlfactory.h"
+
+namespace MrvQtLib {
+
+void registerBuiltinTypes()
+{
+    // Each control family adds its names here, e.g.
+    //   registerControlType("qtbutton", &createControlOf<MrvQPushButton>);
+}
+
+} // namespace MrvQtLib

@@ -1,0 +1,143 @@
+#pragma once
+// The eleven IMrvQControlBase operations and the shared event forwarding, written
+// once for every control. A control is
+//
+//   class MrvQFoo : public MrvQControl<QWidget, MrvQFooImpl> {
+//       Q_OBJECT
+//       Q_INTERFACES(MrvQtLib::IMrvQControlBase)
+//   public:
+//       explicit MrvQFoo(QWidget *parent = nullptr);
+//       QString typeName() override { return QStringLiteral("qtfoo"); }
+//   };
+//
+// where MrvQFooImpl derives from MrvQControlBaseImpl, takes the owner widget in
+// its constructor and has a non-virtual `bool load(const Json::Value &element)`.
+#include "core/controlbase.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWidget>
+
+namespace MrvQtLib {
+
+template <class QtBase, class Impl>
+class MrvQControl : public QtBase, public IMrvQControlBase {
+public:
+    explicit MrvQControl(QWidget *parent = nullptr)
+        : QtBase(parent), m_base(this), m_impl(new Impl(this))
+    {
+    }
+    ~MrvQControl() override
+    {
+        delete m_impl;
+        m_impl = nullptr;
+    }
+
+    MrvQControlBase *controlBase() override { return &m_base; }
+    bool loadAttributes(const Json::Value &element) override
+    {
+        if (!m_impl)
+            return false;
+        m_base.loadCommonAttributes(element);
+        return m_impl->load(element);
+    }
+    void setMarginLayout(int x, int y, int r, int b) override
+    {
+        m_base.layoutType = 1;
+        setNumbers({x, y, r, b, 0, 0, 0, 0}, 4);
+    }
+    void setLayout2(int a, int b, int c, int d, int e, int f) override
+    {
+        m_base.layoutType = 2;
+        setNumbers({a, b, c, d, e, f, 0, 0}, 6);
+    }
+    void setFixedGeometry(int x, int y, int w, int h) override
+    {
+        m_base.layoutType = 3;
+        setNumbers({x, y, w, h, 0, 0, 0, 0}, 4);
+        QtBase::setGeometry(x, y, w, h);
+        QtBase::setFixedHeight(h);
+        QtBase::setFixedWidth(w);
+    }
+    void setAnchorLayout(int hor, int ver, int wType, int hType, int x, int y, int wOrR, int hOrB) override
+    {
+        m_base.layoutType = 0;
+        setNumbers({hor, ver, wType, hType, x, y, wOrR, hOrB}, 8);
+    }
+    void layoutData(int **out) override
+    {
+        if (out && m_base.layoutType >= 0 && m_base.layoutType <= 3)
+            *out = m_base.layout;
+    }
+    int layoutType() override { return m_base.layoutType; }
+    MrvQControlBaseImpl *impl() override { return m_impl; }
+    void finishLoad() override
+    {
+        if (m_impl)
+            m_impl->finish();
+    }
+
+    // The state object with its own type.
+    Impl *d() const { return m_impl; }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        QtBase::mousePressEvent(e);
+        if (m_impl)
+            m_impl->onPress(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        QtBase::mouseReleaseEvent(e);
+        if (m_impl)
+            m_impl->onRelease(e);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        QtBase::mouseMoveEvent(e);
+        if (m_impl)
+            m_impl->onMouseMove(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        QtBase::mouseDoubleClickEvent(e);
+        if (m_impl)
+            m_impl->onDoubleClick(e);
+    }
+    void enterEvent(QEvent *e) override
+    {
+        QtBase::enterEvent(e);
+        if (m_impl)
+            m_impl->onEnter(e);
+    }
+    void leaveEvent(QEvent *e) override
+    {
+        QtBase::leaveEvent(e);
+        if (m_impl)
+            m_impl->onLeave(e);
+    }
+    // Qt's own drawing never runs: the state object paints everything.
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (m_impl)
+            m_impl->paint(this, e);
+    }
+
+    MrvQControlBase m_base;
+    Impl *m_impl;
+
+private:
+    void setNumbers(std::initializer_list<int> values, int count)
+    {
+        int i = 0;
+        for (int v : values) {
+            if (i < count)
+                m_base.layout[i] = v;
+            ++i;
+        }
+    }
+};
+
+} // namespace MrvQtLib

@@ -1,0 +1,89 @@
+#pragma once
+// The interface every control widget implements, the common member that reads the
+// keys all elements share, and the base of every control's state object.
+#include "skin/stylepainter.h"
+#include "skin/stylerecords.h"
+
+#include <QObject>
+#include <QRect>
+#include <QtPlugin>
+
+class QWidget;
+class QPainter;
+class QPaintEvent;
+class QMouseEvent;
+class QEvent;
+namespace Json { class Value; }
+
+namespace MrvQtLib {
+
+enum VisualState : int { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+
+class MrvQControlBase;
+class MrvQControlBaseImpl;
+
+class IMrvQControlBase {
+public:
+    virtual MrvQControlBase *controlBase() = 0;
+    virtual bool loadAttributes(const Json::Value &element) = 0;
+    virtual void setMarginLayout(int x, int y, int r, int b) = 0;
+    virtual void setLayout2(int a, int b, int c, int d, int e, int f) = 0;
+    virtual void setFixedGeometry(int x, int y, int w, int h) = 0;
+    virtual void setAnchorLayout(int hor, int ver, int wType, int hType, int x, int y, int wOrR, int hOrB) = 0;
+    virtual void layoutData(int **out) = 0;
+    virtual int layoutType() = 0;
+    virtual QString typeName() = 0;
+    virtual MrvQControlBaseImpl *impl() = 0;
+    virtual void finishLoad() = 0;
+
+protected:
+    ~IMrvQControlBase() = default; // controls are deleted as QWidgets
+};
+
+// The control interface of a widget, or null when the widget is not a control.
+IMrvQControlBase *controlOf(QWidget *w);
+
+class MrvQControlBase {
+public:
+    explicit MrvQControlBase(QWidget *owner);
+    virtual ~MrvQControlBase();
+
+    virtual void loadCommonAttributes(const Json::Value &element);
+    void parseLayout(const Json::Value &element);
+    void relayout();
+
+    int layoutType = -1;
+    int layout[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    QWidget *owner = nullptr;
+};
+
+class MrvQControlBaseImpl : public QObject, public StylePainter {
+    Q_OBJECT
+public:
+    explicit MrvQControlBaseImpl(QWidget *owner);
+    ~MrvQControlBaseImpl() override;
+
+    virtual void paint(QWidget *widget, QPaintEvent *event);
+    virtual void draw(QPainter *painter, const QRect &rect);
+    virtual void finish();
+    virtual void onPress(QMouseEvent *event);
+    virtual void onRelease(QMouseEvent *event);
+    virtual void onEnter(QEvent *event);
+    virtual void onLeave(QEvent *event);
+    virtual void onMouseMove(QMouseEvent *event);
+    virtual void onDoubleClick(QMouseEvent *event);
+
+    int state() const { return m_state; }
+    void setState(int s) { m_state = s; }
+    QWidget *owner() const { return m_owner; }
+
+protected:
+    void repaintOwner();
+
+    int m_state = Normal;
+    QWidget *m_owner = nullptr;
+};
+
+} // namespace MrvQtLib
+
+Q_DECLARE_INTERFACE(MrvQtLib::IMrvQControlBase, "IMrvQControlBase")

@@ -1,0 +1,82 @@
+#pragma once
+// Non-throwing access to page files and style.json.
+//
+// JsonCpp's converters throw Json::LogicError on a value of the wrong type, and a
+// throw out of the library kills the host. Every read of skin or page JSON goes
+// through these helpers: a value of the wrong type behaves as an absent key (the
+// output is left unchanged and false is returned). Conversions that JsonCpp does
+// without throwing (1 -> true, 12.0 -> 12, true -> 1) are kept, since skins rely
+// on them.
+#include <QColor>
+#include <QString>
+#include <json/json.h>
+
+namespace MrvQtLib {
+
+// Parses text with the JsonCpp reader (comments collected). Never throws; false on
+// a syntax error or when the reader gives up (its nesting limit throws).
+bool parseJson(const char *begin, const char *end, Json::Value &root);
+
+// The member `key` of `obj`, or null when obj is not an object or has no such key
+// (an explicit JSON null counts as absent).
+const Json::Value *jsonMember(const Json::Value &obj, const char *key);
+// The value of an array item; the shared null value when `arr` is not an array or
+// the index is out of range.
+const Json::Value &jsonAt(const Json::Value &arr, int index);
+// Number of items of an array; 0 for anything else.
+int jsonSize(const Json::Value &arr);
+bool jsonIsObject(const Json::Value *v);
+bool jsonIsArray(const Json::Value *v);
+
+// Value conversions: true and `out` set when `v` converts without throwing.
+bool jsonToInt(const Json::Value &v, int &out);
+bool jsonToUInt(const Json::Value &v, unsigned &out);
+bool jsonToBool(const Json::Value &v, bool &out);
+bool jsonToDouble(const Json::Value &v, double &out);
+bool jsonToStd(const Json::Value &v, std::string &out); // strings only, cut at the first NUL
+bool jsonToUtf8(const Json::Value &v, QString &out);    // strings only
+bool jsonToGbk(const Json::Value &v, QString &out);     // strings only, via the GBK codec
+// A colour given as a hex string (read like strtoul base 16, clamped to 32 bits)
+// or as a non-negative integer number; 0xAARRGGBB.
+bool jsonToArgb(const Json::Value &v, unsigned &out);
+
+// Member readers: leave `out` unchanged when the key is absent or of the wrong type.
+bool readInt(const Json::Value &obj, const char *key, int &out);
+bool readUInt(const Json::Value &obj, const char *key, unsigned &out);
+bool readBool(const Json::Value &obj, const char *key, bool &out);
+bool readDouble(const Json::Value &obj, const char *key, double &out);
+bool readStd(const Json::Value &obj, const char *key, std::string &out);
+bool readUtf8(const Json::Value &obj, const char *key, QString &out);
+bool readGbk(const Json::Value &obj, const char *key, QString &out);
+bool readArgb(const Json::Value &obj, const char *key, unsigned &out);
+
+// strtoul(text, 16) limited to 32 bits, as style.json colours are read.
+unsigned parseHexColor(const char *text);
+
+// Walks an element's "style" block: each entry [name, ignored, slot] in order.
+// Entries that are not arrays or whose name is not a string are skipped; a slot that
+// is absent or null reads as 0 (JsonCpp's conversion of null), a slot of another
+// non-integer type skips the entry.
+template <class Fn>
+void forEachStyleEntry(const Json::Value &element, Fn &&fn)
+{
+    const Json::Value *style = jsonMember(element, "style");
+    if (!jsonIsArray(style))
+        return;
+    const int n = jsonSize(*style);
+    for (int i = 0; i < n; ++i) {
+        const Json::Value &entry = jsonAt(*style, i);
+        if (!entry.isArray())
+            continue;
+        QString name;
+        if (!jsonToUtf8(jsonAt(entry, 0), name))
+            continue;
+        int slot = 0;
+        const Json::Value &slotValue = jsonAt(entry, 2);
+        if (!slotValue.isNull() && !jsonToInt(slotValue, slot))
+            continue;
+        fn(name, slot);
+    }
+}
+
+} // namespace MrvQtLib

@@ -1,0 +1,42 @@
+#include "skin/gbk.h"
+#include "skin/stylerecords.h"
+
+#include <QTextCodec>
+#include <cstring>
+
+namespace MrvQtLib {
+
+static QTextCodec *gbkCodec()
+{
+    static QTextCodec *codec = QTextCodec::codecForName("GBK");
+    return codec;
+}
+
+QString toGbkString(const char *bytes)
+{
+    if (!bytes)
+        return QString();
+    return toGbkString(bytes, int(std::strlen(bytes)));
+}
+
+QString toGbkString(const char *bytes, int length)
+{
+    if (!bytes || length <= 0)
+        return QString();
+    // Text stops at the first NUL, as the zero-terminated original did.
+    const void *nul = std::memchr(bytes, 0, size_t(length));
+    if (nul)
+        length = int(static_cast<const char *>(nul) - bytes);
+    if (QTextCodec *codec = gbkCodec())
+        return codec->toUnicode(bytes, length);
+    return QString::fromLatin1(bytes, length);
+}
+
+QString defaultFontFamily()
+{
+    // 微软雅黑 in GBK
+    static const QString family = toGbkString("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA");
+    return family;
+}
+
+} // namespace MrvQtLib

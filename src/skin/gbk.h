@@ -1,0 +1,8 @@
+#pragma once
+#include <QString>
+
+namespace MrvQtLib {
+// Skin texts shown to users and font families are GBK bytes.
+QString toGbkString(const char *bytes);
+QString toGbkString(const char *bytes, int length);
+} // namespace MrvQtLib

@@ -1,0 +1,69 @@
+#pragma once
+// The process-wide holder of the loaded skin: archive entries, the skin directory,
+// decoded images, and the style and font tables of style.json.
+#include "skin/stylerecords.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Json { class Value; }
+
+namespace MrvQtLib {
+
+struct SkinEntry {
+    std::unique_ptr<char[]> data; // exactly `size` bytes, not terminated
+    int size = 0;
+};
+
+class SkinStore {
+public:
+    static SkinStore &instance();
+
+    bool loadSkinArchive(const QString &fileName);
+    bool loadSkinArchiveFromMemory(const void *data, qint64 size);
+    bool loadSkinDirectory(const QString &dir);
+
+    // Archive entries only; the skin directory is the caller's business.
+    bool findFile(const QString &name, const char **data, int *size) const;
+    QString skinDirectory() const;
+    // Owned by the store; never delete. Null when no source has the image.
+    QImage *findImage(const QString &name);
+    bool findStyle(const QString &name, StyleRecord &out) const;
+    bool findFont(const QString &name, FontRecord &out) const;
+    void createBuiltinImages();
+    void releaseSkin();
+
+    // Filled by the style.json parser; first definition of a name wins.
+    QMap<QString, StyleRecord> &styleTable() { return m_styles; }
+    QMap<QString, FontRecord> &fontTable() { return m_fonts; }
+
+    // Number of image decodes done so far (for tests and benchmarks).
+    int decodeCount() const { return m_decodes; }
+
+    ~SkinStore();
+
+private:
+    SkinStore();
+    SkinStore(const SkinStore &) = delete;
+    SkinStore &operator=(const SkinStore &) = delete;
+    class Private;
+    friend class Private;
+
+    std::map<std::string, SkinEntry> m_entries;
+    QString m_skinDir;
+    QHash<QString, QImage *> m_images;
+    QMap<QString, StyleRecord> m_styles;
+    QMap<QString, FontRecord> m_fonts;
+    int m_decodes = 0;
+};
+
+// Parses the "style" array of style.json into the store's tables (always true).
+bool parseStyleDefinitions(const Json::Value &styleArray);
+
+} // namespace MrvQtLib

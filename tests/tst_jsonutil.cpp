@@ -1,0 +1,120 @@
+#include "core/jsonutil.h"
+
+#include <QtTest>
+
+using namespace MrvQtLib;
+
+class TestJsonUtil : public QObject {
+    Q_OBJECT
+private slots:
+    void readIntKeepsDefaultOnWrongType_data();
+    void readIntKeepsDefaultOnWrongType();
+    void readBoolConversions_data();
+    void readBoolConversions();
+    void hexColors_data();
+    void hexColors();
+    void styleEntries();
+    void parseFailsCleanly_data();
+    void parseFailsCleanly();
+};
+
+static Json::Value parsed(const char *text)
+{
+    Json::Value v;
+    parseJson(text, text + strlen(text), v);
+    return v;
+}
+
+void TestJsonUtil::readIntKeepsDefaultOnWrongType_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("int") << "{\"w\": 12}" << 12;
+    QTest::newRow("real truncates") << "{\"w\": 12.7}" << 12;
+    QTest::newRow("bool converts") << "{\"w\": true}" << 1;
+    QTest::newRow("string") << "{\"w\": \"12\"}" << -5;
+    QTest::newRow("too big") << "{\"w\": 4294967296}" << -5;
+    QTest::newRow("huge real") << "{\"w\": 1e300}" << -5;
+    QTest::newRow("array") << "{\"w\": [1]}" << -5;
+    QTest::newRow("object") << "{\"w\": {}}" << -5;
+    QTest::newRow("null") << "{\"w\": null}" << -5;
+    QTest::newRow("absent") << "{}" << -5;
+    QTest::newRow("root array") << "[1, 2]" << -5;
+}
+
+void TestJsonUtil::readIntKeepsDefaultOnWrongType()
+{
+    QFETCH(QString, json);
+    QFETCH(int, expected);
+    int v = -5;
+    readInt(parsed(json.toUtf8().constData()), "w", v);
+    QCOMPARE(v, expected);
+}
+
+void TestJsonUtil::readBoolConversions_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("true") << "{\"b\": true}" << true;
+    QTest::newRow("one") << "{\"b\": 1}" << true;
+    QTest::newRow("zero") << "{\"b\": 0}" << false;
+    QTest::newRow("string keeps") << "{\"b\": \"false\"}" << true;
+    QTest::newRow("object keeps") << "{\"b\": {}}" << true;
+}
+
+void TestJsonUtil::readBoolConversions()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, expected);
+    bool v = true;
+    readBool(parsed(json.toUtf8().constData()), "b", v);
+    QCOMPARE(v, expected);
+}
+
+void TestJsonUtil::hexColors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("expected");
+    QTest::newRow("argb") << "ff102030" << 0xff102030u;
+    QTest::newRow("rgb only") << "102030" << 0x00102030u;
+    QTest::newRow("stops at non-hex") << "12zz" << 0x12u;
+    QTest::newRow("empty") << "" << 0u;
+    QTest::newRow("not hex") << "red" << 0u;
+    QTest::newRow("overflow saturates") << "1ffffffff" << 0xffffffffu;
+}
+
+void TestJsonUtil::hexColors()
+{
+    QFETCH(QString, text);
+    QFETCH(uint, expected);
+    QCOMPARE(parseHexColor(text.toUtf8().constData()), expected);
+}
+
+void TestJsonUtil::styleEntries()
+{
+    const Json::Value e = parsed(R"({"style": [["a", 0, 1], "junk", [5, 0, 2], ["b", 0], ["c", 0, "x"], ["d", 0, 7]]})");
+    QStringList seen;
+    forEachStyleEntry(e, [&](const QString &name, int slot) { seen << QStringLiteral("%1:%2").arg(name).arg(slot); });
+    QCOMPARE(seen, (QStringList{QStringLiteral("a:1"), QStringLiteral("b:0"), QStringLiteral("d:7")}));
+    int calls = 0;
+    forEachStyleEntry(parsed(R"({"style": {"a": 1}})"), [&](const QString &, int) { ++calls; });
+    QCOMPARE(calls, 0);
+}
+
+void TestJsonUtil::parseFailsCleanly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("deep nesting") << QByteArray(100000, '[');
+    QTest::newRow("garbage") << QByteArray("{\"a\": }");
+    QTest::newRow("cr after error") << QByteArray("{\"a\": x\r");
+}
+
+void TestJsonUtil::parseFailsCleanly()
+{
+    QFETCH(QByteArray, text);
+    Json::Value v;
+    QVERIFY(!parseJson(text.constData(), text.constData() + text.size(), v));
+}
+
+QTEST_MAIN(TestJsonUtil)
+#include "tst_jsonutil.moc"
