@@ -1,0 +1,139 @@
+// The common member of every control (keys all elements share) and the base of
+// every control's state object (visual state, paint dispatch, mouse hooks).
+// parseLayout and relayout live in layout.cpp.
+#include "core/controlbase.h"
+
+#include "core/jsonutil.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kFixedLayoutType = 3; // plain "x", "y", "w", "h" without "layout"
+} // namespace
+
+IMrvQControlBase *controlOf(QWidget *w)
+{
+    return w ? dynamic_cast<IMrvQControlBase *>(w) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// MrvQControlBase
+
+MrvQControlBase::MrvQControlBase(QWidget *ownerWidget) : owner(ownerWidget) {}
+
+MrvQControlBase::~MrvQControlBase() = default;
+
+void MrvQControlBase::loadCommonAttributes(const Json::Value &element)
+{
+    if (element.isNull() || !owner)
+        return;
+
+    QString text;
+    if (readUtf8(element, "name", text))
+        owner->setObjectName(text);
+    if (readGbk(element, "tooltip", text))
+        owner->setToolTip(text);
+
+    // Visible first, so that only an explicit "visibility": false hides the control.
+    owner->setVisible(true);
+    bool flag = true;
+    if (readBool(element, "visibility", flag))
+        owner->setVisible(flag);
+    if (readBool(element, "enable", flag))
+        owner->setEnabled(flag);
+
+    if (jsonMember(element, "layout")) {
+        parseLayout(element);
+        return;
+    }
+    // Applied by the next relayout(), not here.
+    layoutType = kFixedLayoutType;
+    const char *const keys[4] = {"x", "y", "w", "h"};
+    for (int i = 0; i < 4; ++i) {
+        layout[i] = 0;
+        readInt(element, keys[i], layout[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// MrvQControlBaseImpl
+
+MrvQControlBaseImpl::MrvQControlBaseImpl(QWidget *ownerWidget) : QObject(nullptr), m_state(Normal), m_owner(ownerWidget)
+{
+}
+
+MrvQControlBaseImpl::~MrvQControlBaseImpl() = default;
+
+void MrvQControlBaseImpl::paint(QWidget *widget, QPaintEvent *event)
+{
+    Q_UNUSED(widget)
+    Q_UNUSED(event)
+    if (!m_owner)
+        return;
+    // The enabled flag decides at every paint: a disabled control always paints Disabled.
+    if (!m_owner->isEnabled())
+        m_state = Disabled;
+    else if (m_state == Disabled)
+        m_state = Normal;
+
+    QPainter painter(m_owner);
+    draw(&painter, QRect(0, 0, m_owner->width(), m_owner->height()));
+    painter.end();
+}
+
+void MrvQControlBaseImpl::draw(QPainter *painter, const QRect &rect)
+{
+    Q_UNUSED(painter)
+    Q_UNUSED(rect)
+}
+
+void MrvQControlBaseImpl::finish() {}
+
+void MrvQControlBaseImpl::onPress(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+    m_state = Pressed;
+    repaintOwner();
+}
+
+void MrvQControlBaseImpl::onRelease(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+    m_state = Normal;
+    repaintOwner();
+}
+
+void MrvQControlBaseImpl::onEnter(QEvent *event)
+{
+    Q_UNUSED(event)
+    m_state = Hover;
+    repaintOwner();
+}
+
+void MrvQControlBaseImpl::onLeave(QEvent *event)
+{
+    Q_UNUSED(event)
+    m_state = (m_owner && !m_owner->isEnabled()) ? Disabled : Normal;
+    repaintOwner();
+}
+
+void MrvQControlBaseImpl::onMouseMove(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+}
+
+void MrvQControlBaseImpl::onDoubleClick(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+}
+
+void MrvQControlBaseImpl::repaintOwner()
+{
+    if (m_owner)
+        m_owner->repaint();
+}
+
+} // namespace MrvQtLib

@@ -1,0 +1,157 @@
+// The layout engine: an element's "layout" object (or plain x/y/w/h) becomes a
+// rule of the control base; relayout() turns the rule into a geometry inside the
+// parent and recurses into child controls. No Qt layout manager is involved.
+#include "core/controlbase.h"
+
+#include "core/jsonutil.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace MrvQtLib {
+
+namespace {
+// Layout types.
+constexpr int kAnchored = 0;
+constexpr int kMargins = 1;
+constexpr int kStoredOnly = 2;
+constexpr int kFixed = 3;
+
+// Indices of the anchored numbers L1..L8.
+constexpr int kHor = 0;
+constexpr int kVer = 1;
+constexpr int kWType = 2;
+constexpr int kHType = 3;
+constexpr int kX = 4;
+constexpr int kY = 5;
+constexpr int kW = 6;
+constexpr int kH = 7;
+
+// Anchor values of hor/ver and size types of wType/hType.
+constexpr int kAnchorNear = 0;
+constexpr int kAnchorCentre = 1;
+constexpr int kAnchorFar = 2;
+constexpr int kSizeFixed = 0;
+constexpr int kSizeStretch = 1;
+
+void applyFixed(QWidget *w, const int *l)
+{
+    w->setGeometry(l[0], l[1], l[2], l[3]);
+    w->setFixedHeight(l[3]);
+    w->setFixedWidth(l[2]);
+}
+} // namespace
+
+void MrvQControlBase::parseLayout(const Json::Value &element)
+{
+    static const Json::Value kNull;
+    const Json::Value *found = jsonMember(element, "layout");
+    const Json::Value &l = found ? *found : kNull;
+
+    unsigned type = 0;
+    readUInt(l, "type", type);
+    layoutType = static_cast<int>(type);
+
+    switch (layoutType) {
+    case kAnchored:
+        layout[kW] = 0;
+        layout[kH] = 0;
+        readInt(element, "w", layout[kW]);
+        readInt(element, "h", layout[kH]);
+        layout[kWType] = kSizeFixed;
+        layout[kHType] = kSizeFixed;
+        readInt(l, "x", layout[kX]);
+        readInt(l, "y", layout[kY]);
+        // "r"/"b" replace "w"/"h" and imply stretching; explicit wType/hType win.
+        if (readInt(l, "r", layout[kW]))
+            layout[kWType] = kSizeStretch;
+        if (readInt(l, "b", layout[kH]))
+            layout[kHType] = kSizeStretch;
+        readInt(l, "hor", layout[kHor]);
+        readInt(l, "ver", layout[kVer]);
+        readInt(l, "wType", layout[kWType]);
+        readInt(l, "hType", layout[kHType]);
+        break;
+    case kMargins: {
+        const char *const keys[4] = {"x", "y", "r", "b"};
+        for (int i = 0; i < 4; ++i) {
+            layout[i] = 0;
+            readInt(l, keys[i], layout[i]);
+        }
+        break;
+    }
+    case kFixed:
+        if (owner)
+            applyFixed(owner, layout);
+        break;
+    case kStoredOnly:
+    default:
+        break;
+    }
+}
+
+void MrvQControlBase::relayout()
+{
+    if (!owner)
+        return;
+    QWidget *parent = owner->parentWidget();
+    if (!parent)
+        return;
+
+    const int pw = parent->width();
+    const int ph = parent->height();
+    const int *l = layout;
+    switch (layoutType) {
+    case kAnchored: {
+        int left = l[kHor] == kAnchorNear ? l[kX] : 0;
+        int top = l[kVer] == kAnchorNear ? l[kY] : 0;
+        int width = 0;
+        if (l[kWType] == kSizeFixed)
+            width = l[kW];
+        else if (l[kWType] == kSizeStretch)
+            width = pw - l[kW] - left;
+        int height = 0;
+        if (l[kHType] == kSizeFixed)
+            height = l[kH];
+        else if (l[kHType] == kSizeStretch)
+            height = ph - l[kH] - top;
+        // C++ integer division truncates toward zero, as the rule wants.
+        if (l[kHor] == kAnchorCentre)
+            left = l[kX] + (pw - width) / 2;
+        else if (l[kHor] == kAnchorFar)
+            left = pw - l[kX] - width;
+        if (l[kVer] == kAnchorCentre)
+            top = l[kY] + (ph - height) / 2;
+        else if (l[kVer] == kAnchorFar)
+            top = ph - l[kY] - height;
+        owner->setGeometry(left, top, width, height);
+        break;
+    }
+    case kMargins:
+        owner->setGeometry(l[0], l[1], pw - l[2] - l[0], ph - l[3] - l[1]);
+        break;
+    case kFixed:
+        applyFixed(owner, l);
+        break;
+    default:
+        break; // none, stored only, unknown: the owner stays where it is
+    }
+
+    // Only controls are visited; a plain widget in between ends the recursion.
+    // Guarded copies: a resize handler run by setGeometry may delete children.
+    QList<QPointer<QObject>> children;
+    for (QObject *child : owner->children())
+        children.append(child);
+    for (const QPointer<QObject> &child : children) {
+        if (!child || !child->isWidgetType())
+            continue;
+        IMrvQControlBase *control = controlOf(static_cast<QWidget *>(child.data()));
+        if (!control)
+            continue;
+        if (MrvQControlBase *base = control->controlBase())
+            base->relayout();
+    }
+}
+
+} // namespace MrvQtLib
