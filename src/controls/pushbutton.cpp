@@ -1,0 +1,134 @@
+#include "controls/pushbutton.h"
+
+#include "core/jsonutil.h"
+#include "skin/skinstore.h"
+
+#include <QAbstractButton>
+
+namespace MrvQtLib {
+
+namespace {
+// Constructed looks: a light-grey bordered button, pale blue under the mouse.
+constexpr QRgb kNormalFill = 0xfff5f5f5;
+constexpr QRgb kHoverFill = 0xffedfbff;
+constexpr QRgb kBorderColor = 0xffcccccc;
+constexpr int kBorderSize = 1;
+constexpr int kFontHor = 1; // centred text
+
+constexpr int kStateCount = 4;
+constexpr int kFirstFontSlot = 4;
+constexpr int kSlotCount = 8;
+
+StyleRecord borderedLook(QRgb fill)
+{
+    StyleRecord s;
+    s.colorOnly = true;
+    s.frame.fill = QColor::fromRgba(fill);
+    s.frame.borderColor = QColor::fromRgba(kBorderColor);
+    s.frame.borderSize = kBorderSize;
+    s.frame.round = 0;
+    s.frame.border = true;
+    s.frame.leftBorder = s.frame.topBorder = s.frame.rightBorder = s.frame.bottomBorder = true;
+    return s;
+}
+} // namespace
+
+MrvQPushButtonImpl::MrvQPushButtonImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+{
+    iconPlacement.x = 0;
+    iconPlacement.y = 0;
+    iconPlacement.hor = 1;
+    iconPlacement.ver = 1;
+    backgrounds[Normal] = borderedLook(kNormalFill);
+    backgrounds[Hover] = borderedLook(kHoverFill);
+    backgrounds[Pressed] = borderedLook(kNormalFill);
+    backgrounds[Disabled] = StyleRecord(); // plain white, no border
+    for (FontRecord &f : fonts)
+        f.hor = kFontHor;
+}
+
+bool MrvQPushButtonImpl::load(const Json::Value &element)
+{
+    if (element.isNull())
+        return false;
+
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (slot < 0 || slot >= kSlotCount)
+            return;
+        if (slot < kFirstFontSlot) {
+            StyleRecord rec = backgrounds[slot];
+            if (!store.findStyle(name, rec))
+                return;
+            if (slot == Normal) {
+                for (StyleRecord &b : backgrounds)
+                    b = rec;
+            } else {
+                backgrounds[slot] = rec;
+            }
+        } else {
+            const int s = slot - kFirstFontSlot;
+            FontRecord rec = fonts[s];
+            if (!store.findFont(name, rec))
+                return;
+            if (s == Normal) {
+                for (FontRecord &f : fonts)
+                    f = rec;
+            } else {
+                fonts[s] = rec;
+            }
+        }
+    });
+
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        readBool(*attr, "hasIcon", hasIcon);
+        readUtf8(*attr, "iconPath", iconPath);
+        // An "attr" without "text" empties the text.
+        QString text;
+        readGbk(*attr, "text", text);
+        if (auto *button = qobject_cast<QAbstractButton *>(owner()))
+            button->setText(text);
+        readUtf8(*attr, "hotIconPath", hotIconPath);
+        readBool(*attr, "showText", showText);
+        readInt(*attr, "iconHor", iconPlacement.hor);
+        readInt(*attr, "iconVer", iconPlacement.ver);
+        readInt(*attr, "iconX", iconPlacement.x);
+        readInt(*attr, "iconY", iconPlacement.y);
+        readInt(*attr, "txtX", txtX);
+        readInt(*attr, "txtY", txtY);
+    }
+    return true;
+}
+
+void MrvQPushButtonImpl::draw(QPainter *painter, const QRect &rect)
+{
+    QWidget *w = owner();
+    if (!painter || !w)
+        return;
+    const int width = w->width();
+    const int height = w->height();
+    const int s = state();
+
+    // Background, then text, then the icon over both.
+    if (s >= 0 && s < kStateCount) {
+        drawStyle(painter, backgrounds[s], rect);
+        if (showText) {
+            const auto *button = qobject_cast<const QAbstractButton *>(w);
+            const QString text = button ? button->text() : QString();
+            drawText(painter, text, fonts[s], rect.left() + txtX, rect.top() + txtY, width - txtX, height - txtY, true);
+        }
+    }
+    if (hasIcon) {
+        const QString &icon = (s == Hover && !hotIconPath.isEmpty()) ? hotIconPath : iconPath;
+        if (!icon.isEmpty())
+            drawIcon(painter, icon, iconPlacement, rect.left(), rect.top(), width, height);
+    }
+}
+
+MrvQPushButton::MrvQPushButton(QWidget *parent) : MrvQControl<QPushButton, MrvQPushButtonImpl>(parent)
+{
+    setAttribute(Qt::WA_MouseTracking, true);
+}
+
+} // namespace MrvQtLib
