@@ -1,0 +1,83 @@
+#include "core/platform.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#ifdef _WIN32
+#  include <windows.h>
+#  include <vector>
+#elif defined(__linux__)
+#  include <unistd.h>
+#  include <vector>
+#endif
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kInitialPathBuffer = 512;
+constexpr int kMaxPathBuffer = 1 << 16;
+
+bool isSeparator(QChar c)
+{
+#ifdef _WIN32
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+} // namespace
+
+QString executablePath()
+{
+#ifdef _WIN32
+    // Grow the buffer until the whole path fits: GetModuleFileNameW truncates silently.
+    for (int size = kInitialPathBuffer; size <= kMaxPathBuffer; size *= 2) {
+        std::vector<wchar_t> buffer(size, 0);
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(size));
+        if (n == 0)
+            return QString();
+        if (n < DWORD(size))
+            return QString::fromWCharArray(buffer.data(), int(n));
+    }
+    return QString();
+#elif defined(__linux__)
+    for (int size = kInitialPathBuffer; size <= kMaxPathBuffer; size *= 2) {
+        std::vector<char> buffer(size, 0);
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), size_t(size));
+        if (n < 0)
+            break;
+        if (n < size)
+            return QString::fromUtf8(buffer.data(), int(n));
+    }
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+#else
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+#endif
+}
+
+QString localPath(const QString &path)
+{
+#ifdef _WIN32
+    return path;
+#else
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+#endif
+}
+
+QString withTrailingSeparator(const QString &dir)
+{
+    if (dir.isEmpty() || isSeparator(dir.back()))
+        return dir;
+    return dir + QLatin1Char(kDirSeparator);
+}
+
+QString joinPath(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty())
+        return localPath(name);
+    return withTrailingSeparator(localPath(dir)) + localPath(name);
+}
+
+} // namespace MrvQtLib

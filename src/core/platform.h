@@ -1,0 +1,33 @@
+#pragma once
+// The one place where platform questions are answered: where the running
+// executable lives and how directory paths and names from skins are joined.
+// Names in skins and page files may use '\' or '/' as separator; on platforms
+// where the backslash is no separator it is read as '/'.
+#include <QChar>
+#include <QString>
+
+namespace MrvQtLib {
+
+// Separator that the skin store appends to a skin directory.
+#ifdef _WIN32
+constexpr char kDirSeparator = '\\';
+#else
+constexpr char kDirSeparator = '/';
+#endif
+
+// Full path of the running executable (the host process), decoded as UTF-8;
+// empty when the platform cannot tell.
+QString executablePath();
+
+// `path` with the separators of this platform ('\' becomes '/' where the
+// backslash is no separator; unchanged on Windows).
+QString localPath(const QString &path);
+
+// `dir` ensured to end in a separator ('/' or, on Windows, '\'); empty stays empty.
+QString withTrailingSeparator(const QString &dir);
+
+// dir + name as a local path. An empty dir gives `name` alone; a separator is
+// put between them when dir does not end in one.
+QString joinPath(const QString &dir, const QString &name);
+
+} // namespace MrvQtLib
