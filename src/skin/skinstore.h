@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <memory>
@@ -60,6 +61,8 @@ private:
     QHash<QString, QImage *> m_images;
     QMap<QString, StyleRecord> m_styles;
     QMap<QString, FontRecord> m_fonts;
+    // Names whose decode failed; not decoded again until the next skin load.
+    QSet<QString> m_failedImages;
     int m_decodes = 0;
 };
 
