@@ -1,0 +1,255 @@
+#include "pagehost.h"
+
+#include "options.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
+#include <QTimer>
+
+namespace MrvView {
+
+namespace {
+
+constexpr char LibraryEnv[] = "MRVPAGEKIT_LIBRARY";
+constexpr char LibraryBaseName[] = "libMrvPageKit.so";
+constexpr char LibrarySoname[] = "libMrvPageKit.so.0";
+constexpr char PageSuffix[] = ".json";
+// How long a window may take to be painted before it is grabbed anyway.
+constexpr int ScreenshotGraceMs = 5000;
+
+QString quoted(const QString &s)
+{
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// The page file name as the library forms it.
+QString pageFileName(const QString &page)
+{
+    return page.contains(QLatin1String(PageSuffix)) ? page : page + QLatin1String(PageSuffix);
+}
+
+QSet<QWidget *> topLevelSet()
+{
+    const QWidgetList list = QApplication::topLevelWidgets();
+    return QSet<QWidget *>(list.begin(), list.end());
+}
+
+int widgetChildCount(const QWidget *w)
+{
+    int n = 0;
+    for (const QObject *child : w->children())
+        n += child->isWidgetType() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+bool PageKitLibrary::open(const QString &path, QString &error)
+{
+    if (path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) {
+        error = QStringLiteral("cannot load the MrvPageKit library %1: no such file").arg(quoted(path));
+        return false;
+    }
+    m_library.setFileName(path);
+    if (m_library.load())
+        return true;
+    error = QStringLiteral("cannot load the MrvPageKit library %1: %2").arg(quoted(path), m_library.errorString());
+    return false;
+}
+
+bool PageKitLibrary::load(QString &error)
+{
+    const QString fromEnv = qEnvironmentVariable(LibraryEnv);
+    if (!fromEnv.isEmpty()) {
+        if (!open(fromEnv, error))
+            return false;
+    } else {
+        // The build's own library first, then the places an installed copy lies in.
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        const QStringList candidates{
+            QString::fromUtf8(MRVVIEW_LIBRARY_PATH),
+            exeDir + QLatin1Char('/') + QLatin1String(LibraryBaseName),
+            exeDir + QStringLiteral("/../lib/") + QLatin1String(LibraryBaseName),
+        };
+        bool opened = false;
+        for (const QString &candidate : candidates) {
+            if (QFileInfo::exists(candidate)) {
+                if (!open(candidate, error))
+                    return false;
+                opened = true;
+                break;
+            }
+        }
+        if (!opened && !open(QLatin1String(LibrarySoname), error)) {
+            error += QStringLiteral(" (set %1 to the library's path)").arg(QLatin1String(LibraryEnv));
+            return false;
+        }
+    }
+
+    struct Symbol {
+        const char *name;
+        QFunctionPointer *slot;
+    };
+    const Symbol symbols[] = {
+        {"initMorvane", reinterpret_cast<QFunctionPointer *>(&init)},
+        {"mrvLoadSkinFile", reinterpret_cast<QFunctionPointer *>(&loadSkinFile)},
+        {"mrvSetSkinFilePath", reinterpret_cast<QFunctionPointer *>(&setSkinFilePath)},
+        {"mrvCreatePageByFileName", reinterpret_cast<QFunctionPointer *>(&createPage)},
+        {"mrvCreateSubPageByFileName", reinterpret_cast<QFunctionPointer *>(&createSubPage)},
+    };
+    for (const Symbol &symbol : symbols) {
+        *symbol.slot = m_library.resolve(symbol.name);
+        if (!*symbol.slot) {
+            error = QStringLiteral("the library %1 does not export %2")
+                        .arg(quoted(m_library.fileName()), QLatin1String(symbol.name));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PageHost::loadSkin(const QString &skin, QString &error)
+{
+    const QFileInfo info(skin);
+    if (!info.exists()) {
+        error = QStringLiteral("skin not found: %1").arg(quoted(skin));
+        return false;
+    }
+    const QString path = info.absoluteFilePath();
+    const QByteArray bytes = QFile::encodeName(path);
+    const bool archive = skin.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || !info.isDir();
+    if (archive) {
+        if (!m_lib.loadSkinFile(bytes.constData())) {
+            error = QStringLiteral("cannot load the skin archive %1: not a readable ZIP archive with a valid "
+                                   "style.json (holding a \"style\" array) at its top")
+                        .arg(quoted(path));
+            return false;
+        }
+        return true;
+    }
+    if (!m_lib.setSkinFilePath(bytes.constData())) {
+        error = QStringLiteral("cannot load the skin directory %1: its style file %2 is missing, empty, "
+                               "not valid JSON or has no \"style\" array")
+                    .arg(quoted(path), quoted(QDir(path).filePath(QStringLiteral("style.json"))));
+        return false;
+    }
+    return true;
+}
+
+bool PageHost::buildPage(const QString &page, QString &error)
+{
+    const QSet<QWidget *> before = topLevelSet();
+    const int id = m_lib.createPage(page.toUtf8().constData());
+    if (id < 0) {
+        error = QStringLiteral("page %1 could not be built: %2 is not in the skin or on disk, is not valid "
+                               "JSON, or its last top-level element is not a control the library knows")
+                    .arg(quoted(page), quoted(pageFileName(page)));
+        return false;
+    }
+    // The page window is the top-level widget that the call made; prefer a shown one.
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (before.contains(w) || !w->isWindow())
+            continue;
+        if (!window || (w->isVisible() && !window->isVisible()))
+            window = w;
+    }
+    m_windows.insert(id, window);
+    return true;
+}
+
+bool PageHost::buildSubPage(const SubPageRequest &request, QString &error)
+{
+    const auto it = m_windows.constFind(request.pageId);
+    if (it == m_windows.constEnd()) {
+        error = QStringLiteral("--sub %1: there is no page with id %2 (the first PAGE has id 0)")
+                    .arg(quoted(request.spelling))
+                    .arg(request.pageId);
+        return false;
+    }
+    // The library searches the page the same way; looking first gives a precise message
+    // and lets us see whether the page file added anything.
+    QWidget *target = it.value() ? it.value()->findChild<QWidget *>(request.child) : nullptr;
+    if (it.value() && !target) {
+        error = QStringLiteral("--sub %1: page %2 has no widget named %3")
+                    .arg(quoted(request.spelling))
+                    .arg(request.pageId)
+                    .arg(quoted(request.child));
+        return false;
+    }
+    const int childrenBefore = target ? widgetChildCount(target) : 0;
+    if (!m_lib.createSubPage(request.pageId, request.child.toUtf8().constData(), request.page.toUtf8().constData())) {
+        error = QStringLiteral("--sub %1: the library found no widget named %2 in page %3")
+                    .arg(quoted(request.spelling), quoted(request.child))
+                    .arg(request.pageId);
+        return false;
+    }
+    // The library reports success even when the page file could not be built.
+    if (target && widgetChildCount(target) == childrenBefore) {
+        error = QStringLiteral("--sub %1: page %2 could not be built into %3: %4 is not in the skin or on disk, "
+                               "is not valid JSON, or holds no control the library knows")
+                    .arg(quoted(request.spelling), quoted(request.page), quoted(request.child),
+                         quoted(pageFileName(request.page)));
+        return false;
+    }
+    return true;
+}
+
+QWidget *PageHost::firstWindow() const
+{
+    return m_windows.isEmpty() ? nullptr : m_windows.first().data();
+}
+
+ScreenshotTaker::ScreenshotTaker(QWidget *window, const QString &fileName)
+    : m_window(window), m_fileName(fileName)
+{
+    m_window->installEventFilter(this);
+    QTimer::singleShot(ScreenshotGraceMs, this, &ScreenshotTaker::take);
+}
+
+bool ScreenshotTaker::eventFilter(QObject *watched, QEvent *event)
+{
+    // Grab once the event loop is back from the first paint, so that the children of the
+    // window have been painted in the same pass.
+    if (watched == m_window && event->type() == QEvent::Paint && !m_scheduled) {
+        m_scheduled = true;
+        QTimer::singleShot(0, this, &ScreenshotTaker::take);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenshotTaker::take()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (!m_window) {
+        reportError(QStringLiteral("the page window went away before it could be rendered"));
+        QCoreApplication::exit(ExitFailure);
+        return;
+    }
+    m_window->removeEventFilter(this);
+    const QImage image = m_window->grab().toImage();
+    if (image.isNull()) {
+        reportError(QStringLiteral("the page window has no area to render (%1x%2)")
+                        .arg(m_window->width())
+                        .arg(m_window->height()));
+        QCoreApplication::exit(ExitFailure);
+        return;
+    }
+    if (!image.save(m_fileName, "PNG")) {
+        reportError(QStringLiteral("cannot write the screenshot %1").arg(quoted(m_fileName)));
+        QCoreApplication::exit(ExitFailure);
+        return;
+    }
+    QCoreApplication::exit(ExitOk);
+}
+
+} // namespace MrvView

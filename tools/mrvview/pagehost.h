@@ -1,0 +1,70 @@
+#pragma once
+// The host side of MrvPageKit: the library loaded at run time by its exported names, and
+// the pages built through it.
+#include "MrvPageKit.h"
+
+#include <QLibrary>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace MrvView {
+
+struct SubPageRequest;
+
+class PageKitLibrary {
+public:
+    // Loads the library (MRVPAGEKIT_LIBRARY, else the build's own, else beside the
+    // executable, else by its soname) and resolves the five functions.
+    bool load(QString &error);
+    QString fileName() const { return m_library.fileName(); }
+
+    decltype(&initMorvane) init = nullptr;
+    decltype(&mrvLoadSkinFile) loadSkinFile = nullptr;
+    decltype(&mrvSetSkinFilePath) setSkinFilePath = nullptr;
+    decltype(&mrvCreatePageByFileName) createPage = nullptr;
+    decltype(&mrvCreateSubPageByFileName) createSubPage = nullptr;
+
+private:
+    bool open(const QString &path, QString &error);
+    QLibrary m_library;
+};
+
+class PageHost {
+public:
+    explicit PageHost(PageKitLibrary &library) : m_lib(library) {}
+
+    bool loadSkin(const QString &skin, QString &error);
+    // Builds one page; on success its window is remembered under the returned id.
+    bool buildPage(const QString &page, QString &error);
+    bool buildSubPage(const SubPageRequest &request, QString &error);
+    // Window of the first page built, or null.
+    QWidget *firstWindow() const;
+
+private:
+    PageKitLibrary &m_lib;
+    QMap<int, QPointer<QWidget>> m_windows;
+};
+
+// Writes the window to a PNG after its first paint, then ends the event loop with the
+// result. A window that never paints is grabbed after a grace period all the same.
+class ScreenshotTaker : public QObject {
+    Q_OBJECT
+public:
+    ScreenshotTaker(QWidget *window, const QString &fileName);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void take();
+
+    QPointer<QWidget> m_window;
+    QString m_fileName;
+    bool m_scheduled = false;
+    bool m_done = false;
+};
+
+} // namespace MrvView
