@@ -1,0 +1,725 @@
+#include "skin/skinstore.h"
+#include "skin/stylepainter.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextOption>
+#include <QtTest>
+
+using namespace MrvQtLib;
+
+namespace {
+
+const QRgb kBackground = qRgb(0, 200, 0);
+const QRgb kPaper = qRgb(255, 255, 255);
+const QRgb kFill = qRgb(0, 0, 255);
+const QRgb kBorder = qRgb(255, 0, 0);
+
+// Nine-slice fixture colours, one per region of a 9x9 image with margins 4.
+const QRgb kTopLeft = qRgb(255, 0, 0);
+const QRgb kTopRight = qRgb(0, 255, 0);
+const QRgb kBottomLeft = qRgb(0, 0, 255);
+const QRgb kBottomRight = qRgb(255, 255, 0);
+const QRgb kTopEdge = qRgb(0, 255, 255);
+const QRgb kBottomEdge = qRgb(255, 0, 255);
+const QRgb kLeftEdge = qRgb(64, 64, 64);
+const QRgb kRightEdge = qRgb(255, 128, 0);
+const QRgb kCentre = qRgb(10, 100, 200);
+
+const QRgb kTileLeft = qRgb(200, 0, 0);
+const QRgb kTileRight = qRgb(0, 0, 200);
+const QRgb kIconBody = qRgb(200, 0, 0);
+const QRgb kIconCorner = qRgb(0, 0, 200);
+
+QImage canvas(int w, int h, QRgb colour = kBackground)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(colour);
+    return img;
+}
+
+QString rgbText(QRgb c)
+{
+    return QStringLiteral("(%1,%2,%3,%4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
+}
+
+#define COMPARE_PIXEL(img, x, y, expected)                                                                     \
+    QVERIFY2((img).pixel((x), (y)) == (expected),                                                            \
+             qPrintable(QStringLiteral("pixel (%1,%2) is %3, expected %4")                                     \
+                            .arg(x).arg(y).arg(rgbText((img).pixel((x), (y))), rgbText(expected))))
+
+// Number of pixels in `area` that differ from `paper`.
+int inkIn(const QImage &img, const QRect &area, QRgb paper = kPaper)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixel(x, y) != paper)
+                ++n;
+    return n;
+}
+
+FontRecord blackFont()
+{
+    FontRecord f;
+    f.family = QStringLiteral("DejaVu Sans");
+    f.color = QColor(0, 0, 0);
+    f.size = 12;
+    f.hor = 0;
+    f.ver = 0;
+    return f;
+}
+
+// Collects Qt messages printed while it lives, so degenerate input can be shown to stay silent.
+class MessageCatcher {
+public:
+    MessageCatcher() { s_messages.clear(); m_previous = qInstallMessageHandler(&MessageCatcher::handler); }
+    ~MessageCatcher() { qInstallMessageHandler(m_previous); }
+    QStringList messages() const { return s_messages; }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { s_messages << msg; }
+    static QStringList s_messages;
+    QtMessageHandler m_previous = nullptr;
+};
+QStringList MessageCatcher::s_messages;
+
+} // namespace
+
+class TestStylePainter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void singleSides_data();
+    void singleSides();
+    void squareFrame_data();
+    void squareFrame();
+    void roundFrame();
+
+    void nineSlice_data();
+    void nineSlice();
+    void tiledCentreIsCutByClip();
+    void oversizedMargins();
+
+    void drawStyleDispatch_data();
+    void drawStyleDispatch();
+
+    void iconPlacement_data();
+    void iconPlacement();
+
+    void elision_data();
+    void elision();
+    void elidedTextEndsInEllipsis();
+    void textAreaOffset();
+    void verticalText();
+
+    void degenerateTargets_data();
+    void degenerateTargets();
+
+    void textSizeAndFont();
+
+private:
+    QTemporaryDir m_skin;
+};
+
+void TestStylePainter::initTestCase()
+{
+    QVERIFY(m_skin.isValid());
+    QFile style(m_skin.filePath(QStringLiteral("style.json")));
+    QVERIFY(style.open(QIODevice::WriteOnly));
+    style.write("{\"style\": []}");
+    style.close();
+
+    QImage nine(9, 9, QImage::Format_ARGB32);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const int col = x < 4 ? 0 : (x == 4 ? 1 : 2);
+            const int row = y < 4 ? 0 : (y == 4 ? 1 : 2);
+            static const QRgb regions[3][3] = {{kTopLeft, kTopEdge, kTopRight},
+                                               {kLeftEdge, kCentre, kRightEdge},
+                                               {kBottomLeft, kBottomEdge, kBottomRight}};
+            nine.setPixel(x, y, regions[row][col]);
+        }
+    }
+    QVERIFY(nine.save(m_skin.filePath(QStringLiteral("nine.png"))));
+
+    QImage tile(10, 10, QImage::Format_ARGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            tile.setPixel(x, y, x < 5 ? kTileLeft : kTileRight);
+    QVERIFY(tile.save(m_skin.filePath(QStringLiteral("tile.png"))));
+
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(kIconBody);
+    icon.setPixel(0, 0, kIconCorner);
+    QVERIFY(icon.save(m_skin.filePath(QStringLiteral("icon.png"))));
+
+    QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
+    QVERIFY(SkinStore::instance().findImage(QStringLiteral("nine.png")));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Colour frames
+
+void TestStylePainter::singleSides_data()
+{
+    QTest::addColumn<int>("side"); // 0 bottom, 1 top, 2 right, 3 left
+    QTest::addColumn<QPoint>("onLine");
+    QTest::addColumn<QPoint>("offLine");
+    // Target (10, 20, 100, 30), bs 2: lines of width 2 centred on the given coordinates.
+    QTest::newRow("bottom (10,48)-(108,48)") << 0 << QPoint(50, 48) << QPoint(50, 45);
+    QTest::newRow("bottom upper half") << 0 << QPoint(50, 47) << QPoint(50, 21);
+    QTest::newRow("top half outside") << 1 << QPoint(50, 19) << QPoint(50, 48);
+    QTest::newRow("top inside") << 1 << QPoint(50, 20) << QPoint(50, 23);
+    QTest::newRow("right (108,20)-(108,48)") << 2 << QPoint(108, 30) << QPoint(105, 30);
+    QTest::newRow("right left half") << 2 << QPoint(107, 30) << QPoint(11, 30);
+    QTest::newRow("left half outside") << 3 << QPoint(9, 30) << QPoint(108, 30);
+    QTest::newRow("left inside") << 3 << QPoint(10, 30) << QPoint(13, 30);
+}
+
+void TestStylePainter::singleSides()
+{
+    QFETCH(int, side);
+    QFETCH(QPoint, onLine);
+    QFETCH(QPoint, offLine);
+
+    ColorFrame f;
+    f.fill = QColor(kFill);
+    f.borderColor = QColor(kBorder);
+    f.borderSize = 2;
+    f.border = true;
+    f.bottomBorder = side == 0;
+    f.topBorder = side == 1;
+    f.rightBorder = side == 2;
+    f.leftBorder = side == 3;
+
+    QImage img = canvas(130, 60);
+    {
+        QPainter p(&img);
+        StylePainter::drawColorFrame(&p, f, 10, 20, 100, 30);
+    }
+    COMPARE_PIXEL(img, onLine.x(), onLine.y(), kBorder);
+    COMPARE_PIXEL(img, offLine.x(), offLine.y(), kFill);
+    // The fill covers exactly the target.
+    COMPARE_PIXEL(img, 60, 35, kFill);
+    COMPARE_PIXEL(img, 60, 51, kBackground);
+    COMPARE_PIXEL(img, 111, 35, kBackground);
+}
+
+void TestStylePainter::squareFrame_data()
+{
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<int>("bs");
+    QTest::addColumn<bool>("outlined");
+    QTest::newRow("border on, bs 1") << true << 1 << true;
+    QTest::newRow("border off") << false << 1 << false;
+    QTest::newRow("bs 0") << true << 0 << false;
+}
+
+void TestStylePainter::squareFrame()
+{
+    QFETCH(bool, border);
+    QFETCH(int, bs);
+    QFETCH(bool, outlined);
+
+    ColorFrame f;
+    f.fill = QColor(kFill);
+    f.borderColor = QColor(kBorder);
+    f.border = border;
+    f.borderSize = bs;
+
+    QImage img = canvas(60, 40);
+    QPainter p(&img);
+    StylePainter::drawColorFrame(&p, f, 10, 10, 40, 20);
+    // The painter is left with the border pen and the fill brush.
+    QCOMPARE(p.pen().color(), QColor(kBorder));
+    QCOMPARE(p.pen().width(), bs);
+    QCOMPARE(p.pen().capStyle(), Qt::SquareCap);
+    QCOMPARE(p.pen().joinStyle(), Qt::BevelJoin);
+    QCOMPARE(p.brush().color(), QColor(kFill));
+    QCOMPARE(p.brush().style(), Qt::SolidPattern);
+    p.end();
+
+    // The outline of (10, 10, 39, 19) lies on the target's outermost pixels.
+    const QRgb edge = outlined ? kBorder : kFill;
+    COMPARE_PIXEL(img, 10, 10, edge);
+    COMPARE_PIXEL(img, 49, 29, edge);
+    COMPARE_PIXEL(img, 30, 10, edge);
+    COMPARE_PIXEL(img, 30, 29, edge);
+    COMPARE_PIXEL(img, 10, 20, edge);
+    COMPARE_PIXEL(img, 49, 20, edge);
+    COMPARE_PIXEL(img, 30, 20, kFill);
+    COMPARE_PIXEL(img, 11, 11, kFill);
+    COMPARE_PIXEL(img, 9, 20, kBackground);
+    COMPARE_PIXEL(img, 50, 20, kBackground);
+    COMPARE_PIXEL(img, 30, 30, kBackground);
+    COMPARE_PIXEL(img, 30, 9, kBackground);
+}
+
+void TestStylePainter::roundFrame()
+{
+    ColorFrame f;
+    f.fill = QColor(kFill);
+    f.borderColor = QColor(kBorder);
+    f.border = true;
+    f.borderSize = 1;
+    f.round = 5;
+
+    QImage img = canvas(80, 50);
+    QPainter p(&img);
+    StylePainter::drawColorFrame(&p, f, 10, 10, 60, 30);
+    QVERIFY(p.testRenderHint(QPainter::Antialiasing));
+    QCOMPARE(p.brush().color(), QColor(kFill));
+    p.end();
+
+    // Corners are cut off by the 5-pixel radius.
+    for (const QPoint &corner : {QPoint(10, 10), QPoint(69, 10), QPoint(10, 39), QPoint(69, 39)}) {
+        const QRgb c = img.pixel(corner);
+        QVERIFY2(qGreen(c) > 180 && qBlue(c) < 60, qPrintable(rgbText(c)));
+    }
+    COMPARE_PIXEL(img, 40, 25, kFill);
+    // The outline runs one pixel inside the target: at row 11 (anti-aliased over rows 10 and 11), not at 10's
+    // outer edge alone, and likewise on the other sides.
+    for (const QPoint &onOutline : {QPoint(40, 11), QPoint(40, 39), QPoint(11, 25), QPoint(69, 25)}) {
+        const QRgb c = img.pixel(onOutline);
+        QVERIFY2(qRed(c) > 60, qPrintable(QStringLiteral("%1,%2: %3").arg(onOutline.x()).arg(onOutline.y())
+                                               .arg(rgbText(c))));
+    }
+    COMPARE_PIXEL(img, 40, 13, kFill);
+    COMPARE_PIXEL(img, 40, 9, kBackground);
+    COMPARE_PIXEL(img, 40, 41, kBackground);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Image styles
+
+void TestStylePainter::nineSlice_data()
+{
+    QTest::addColumn<bool>("repeatCenter");
+    QTest::newRow("stretched centre") << false;
+    QTest::newRow("tiled 1x1 centre") << true;
+}
+
+void TestStylePainter::nineSlice()
+{
+    QFETCH(bool, repeatCenter);
+    QImage img = canvas(130, 50);
+    {
+        QPainter p(&img);
+        StylePainter::drawImageStyle(&p, QStringLiteral("nine.png"), 4, 4, 4, 4, repeatCenter, 10, 5, 100, 30);
+    }
+    // Corners stay 4x4.
+    COMPARE_PIXEL(img, 10, 5, kTopLeft);
+    COMPARE_PIXEL(img, 13, 8, kTopLeft);
+    COMPARE_PIXEL(img, 106, 5, kTopRight);
+    COMPARE_PIXEL(img, 109, 8, kTopRight);
+    COMPARE_PIXEL(img, 10, 31, kBottomLeft);
+    COMPARE_PIXEL(img, 13, 34, kBottomLeft);
+    COMPARE_PIXEL(img, 106, 31, kBottomRight);
+    COMPARE_PIXEL(img, 109, 34, kBottomRight);
+    // Edges stretch between them.
+    COMPARE_PIXEL(img, 14, 5, kTopEdge);
+    COMPARE_PIXEL(img, 105, 8, kTopEdge);
+    COMPARE_PIXEL(img, 14, 34, kBottomEdge);
+    COMPARE_PIXEL(img, 105, 31, kBottomEdge);
+    COMPARE_PIXEL(img, 10, 9, kLeftEdge);
+    COMPARE_PIXEL(img, 13, 30, kLeftEdge);
+    COMPARE_PIXEL(img, 106, 9, kRightEdge);
+    COMPARE_PIXEL(img, 109, 30, kRightEdge);
+    // The centre covers 92 x 22.
+    COMPARE_PIXEL(img, 14, 9, kCentre);
+    COMPARE_PIXEL(img, 105, 30, kCentre);
+    COMPARE_PIXEL(img, 60, 20, kCentre);
+    // Nothing outside the target.
+    COMPARE_PIXEL(img, 9, 5, kBackground);
+    COMPARE_PIXEL(img, 110, 20, kBackground);
+    COMPARE_PIXEL(img, 60, 4, kBackground);
+    COMPARE_PIXEL(img, 60, 35, kBackground);
+}
+
+void TestStylePainter::tiledCentreIsCutByClip()
+{
+    QImage tiled = canvas(40, 12);
+    QImage stretched = canvas(40, 12);
+    {
+        QPainter p(&tiled);
+        const QRect outerClip(0, 0, 39, 12);
+        p.setClipRect(outerClip);
+        StylePainter::drawImageStyle(&p, QStringLiteral("tile.png"), 0, 0, 0, 0, true, 0, 1, 25, 10);
+        // The painter's own clip comes back after tiling.
+        QVERIFY(p.hasClipping());
+        QCOMPARE(p.clipBoundingRect().toRect(), outerClip);
+    }
+    {
+        QPainter p(&stretched);
+        StylePainter::drawImageStyle(&p, QStringLiteral("tile.png"), 0, 0, 0, 0, false, 0, 1, 25, 10);
+    }
+    // Three 10-pixel tiles: left half red, right half blue, repeated from x 0, 10 and 20.
+    for (int x : {0, 4, 10, 14, 20, 24})
+        COMPARE_PIXEL(tiled, x, 5, kTileLeft);
+    for (int x : {5, 9, 15, 19})
+        COMPARE_PIXEL(tiled, x, 5, kTileRight);
+    // The third tile is cut at 25 although it would reach 29.
+    for (int x : {25, 27, 29})
+        COMPARE_PIXEL(tiled, x, 5, kBackground);
+    COMPARE_PIXEL(tiled, 5, 0, kBackground);
+    COMPARE_PIXEL(tiled, 5, 11, kBackground);
+
+    // Stretched, the same image turns blue only at half the target.
+    COMPARE_PIXEL(stretched, 7, 5, kTileLeft);
+    COMPARE_PIXEL(stretched, 20, 5, kTileRight);
+    COMPARE_PIXEL(stretched, 24, 5, kTileRight);
+    COMPARE_PIXEL(stretched, 25, 5, kBackground);
+}
+
+void TestStylePainter::oversizedMargins()
+{
+    // Margins larger than the image and the target: invalid pieces are skipped one by one, the centre is
+    // skipped, and nothing crashes or leaves the target.
+    QImage img = canvas(60, 40);
+    {
+        QPainter p(&img);
+        StylePainter::drawImageStyle(&p, QStringLiteral("nine.png"), 20, 20, 20, 20, true, 10, 10, 30, 20);
+        StylePainter::drawImageStyle(&p, QStringLiteral("nine.png"), 6, 0, 0, 0, false, 10, 10, 30, 20);
+    }
+    // Left edge of width 6 over a 9-pixel-wide image: the right part (source x 6..8, width 3) is the centre.
+    COMPARE_PIXEL(img, 5, 5, kBackground);
+    COMPARE_PIXEL(img, 45, 35, kBackground);
+    COMPARE_PIXEL(img, 39, 20, kRightEdge);
+}
+
+void TestStylePainter::drawStyleDispatch_data()
+{
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("colorOnly");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<uint>("expected");
+    QTest::newRow("colour") << true << true << QStringLiteral("tile.png") << uint(kFill);
+    QTest::newRow("image") << true << false << QStringLiteral("tile.png") << uint(kTileLeft);
+    QTest::newRow("invalid colour") << false << true << QString() << uint(kBackground);
+    QTest::newRow("invalid image") << false << false << QStringLiteral("tile.png") << uint(kBackground);
+    QTest::newRow("missing image") << true << false << QStringLiteral("no-such.png") << uint(kBackground);
+    QTest::newRow("empty image name") << true << false << QString() << uint(kBackground);
+}
+
+void TestStylePainter::drawStyleDispatch()
+{
+    QFETCH(bool, valid);
+    QFETCH(bool, colorOnly);
+    QFETCH(QString, image);
+    QFETCH(uint, expected);
+
+    StyleRecord s;
+    s.valid = valid;
+    s.colorOnly = colorOnly;
+    s.image = image;
+    s.frame.fill = QColor(kFill);
+    s.frame.borderSize = 3;
+    s.frame.borderColor = QColor(kBorder);
+
+    QImage img = canvas(30, 30);
+    {
+        QPainter p(&img);
+        StylePainter::drawStyle(&p, s, QRect(5, 5, 20, 20));
+    }
+    COMPARE_PIXEL(img, 8, 15, QRgb(expected));
+    // Only border when border is on: a constructed frame has it on, so bs 3 outlines the colour style.
+    if (valid && colorOnly)
+        COMPARE_PIXEL(img, 5, 5, kBorder);
+    else if (expected == uint(kBackground))
+        QCOMPARE(img, canvas(30, 30));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Icons
+
+void TestStylePainter::iconPlacement_data()
+{
+    QTest::addColumn<QRect>("target");
+    QTest::addColumn<int>("hor");
+    QTest::addColumn<int>("ver");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("centred in 40x40") << QRect(0, 0, 40, 40) << 1 << 1 << QPoint() << QPoint(12, 12);
+    QTest::newRow("top-left plus offset") << QRect(10, 10, 40, 40) << 0 << 0 << QPoint(3, 4) << QPoint(13, 14);
+    QTest::newRow("bottom-right") << QRect(10, 10, 40, 40) << 2 << 2 << QPoint() << QPoint(34, 34);
+    QTest::newRow("other rule pins to 0") << QRect(20, 20, 40, 40) << 7 << -1 << QPoint(2, 5) << QPoint(2, 5);
+    QTest::newRow("odd size truncates") << QRect(0, 0, 41, 43) << 1 << 1 << QPoint() << QPoint(12, 13);
+    QTest::newRow("larger than target truncates toward 0")
+        << QRect(20, 20, 9, 9) << 1 << 1 << QPoint() << QPoint(17, 17);
+}
+
+void TestStylePainter::iconPlacement()
+{
+    QFETCH(QRect, target);
+    QFETCH(int, hor);
+    QFETCH(int, ver);
+    QFETCH(QPoint, offset);
+    QFETCH(QPoint, expected);
+
+    IconPlacement place;
+    place.x = offset.x();
+    place.y = offset.y();
+    place.hor = hor;
+    place.ver = ver;
+
+    QImage img = canvas(80, 80);
+    {
+        QPainter p(&img);
+        StylePainter::drawIcon(&p, QStringLiteral("icon.png"), place, target);
+    }
+    COMPARE_PIXEL(img, expected.x(), expected.y(), kIconCorner);
+    COMPARE_PIXEL(img, expected.x() + 15, expected.y() + 15, kIconBody);
+    COMPARE_PIXEL(img, expected.x() + 16, expected.y() + 15, kBackground);
+    if (expected.x() > 0)
+        COMPARE_PIXEL(img, expected.x() - 1, expected.y(), kBackground);
+
+    // A missing icon draws nothing.
+    QImage blank = canvas(80, 80);
+    {
+        QPainter p(&blank);
+        StylePainter::drawIcon(&p, QStringLiteral("missing-icon.png"), place, target);
+    }
+    QCOMPARE(blank, canvas(80, 80));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Text
+
+static const QString kLongText =
+    QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho");
+
+void TestStylePainter::elision_data()
+{
+    QTest::addColumn<int>("elideMode");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("elide 1") << 1 << false;
+    QTest::newRow("elide 0") << 0 << false;
+    QTest::newRow("never elide 3") << 3 << true;
+}
+
+void TestStylePainter::elision()
+{
+    QFETCH(int, elideMode);
+    QFETCH(bool, wraps);
+
+    FontRecord f = blackFont();
+    f.elideMode = elideMode;
+    const int line = QFontMetrics(StylePainter::makeFont(f)).lineSpacing();
+
+    QImage img = canvas(120, 80, kPaper);
+    {
+        QPainter p(&img);
+        StylePainter::drawText(&p, kLongText, f, 0, 0, 120, 80, true);
+    }
+    QVERIFY(inkIn(img, QRect(0, 0, 120, line)) > 0);
+    const int below = inkIn(img, QRect(0, line + 1, 120, 80));
+    QVERIFY2(wraps ? below > 0 : below == 0, qPrintable(QString::number(below)));
+}
+
+void TestStylePainter::elidedTextEndsInEllipsis()
+{
+    // Shortened text is what QFontMetrics makes of the full width less 2, even when the font's x offset
+    // narrows the area; it ends in an ellipsis and differs from the full text.
+    FontRecord f = blackFont();
+    f.x = 30;
+    const QFont font = StylePainter::makeFont(f);
+    const QString shown = QFontMetrics(font).elidedText(kLongText, Qt::ElideRight, 120 - 2);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    // The chosen width matters: one pixel either way changes the result for this text.
+    QVERIFY(shown != QFontMetrics(font).elidedText(kLongText, Qt::ElideRight, 120));
+    QVERIFY(shown != QFontMetrics(font).elidedText(kLongText, Qt::ElideRight, 120 - 30 - 2));
+
+    QImage actual = canvas(140, 40, kPaper);
+    {
+        QPainter p(&actual);
+        StylePainter::drawText(&p, kLongText, f, QRect(0, 0, 120, 40));
+    }
+    QImage expected = canvas(140, 40, kPaper);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(QColor(0, 0, 0));
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        p.drawText(QRectF(30, 0, 90, 40), shown, option);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestStylePainter::textAreaOffset()
+{
+    FontRecord f = blackFont();
+    f.x = 30;
+    f.y = 20;
+    QImage img = canvas(100, 60, kPaper);
+    {
+        QPainter p(&img);
+        StylePainter::drawText(&p, QStringLiteral("Hi"), f, QRect(0, 0, 100, 60));
+    }
+    QCOMPARE(inkIn(img, QRect(0, 0, 30, 60)), 0);
+    QCOMPARE(inkIn(img, QRect(0, 0, 100, 20)), 0);
+    QVERIFY(inkIn(img, QRect(30, 20, 40, 20)) > 0);
+
+    // Right/bottom alignment puts the text at the far corner of the area.
+    f.hor = 2;
+    f.ver = 2;
+    QImage far = canvas(100, 60, kPaper);
+    {
+        QPainter p(&far);
+        StylePainter::drawText(&p, QStringLiteral("Hi"), f, QRect(0, 0, 100, 60));
+    }
+    QCOMPARE(inkIn(far, QRect(0, 0, 70, 60)), 0);
+    QCOMPARE(inkIn(far, QRect(0, 0, 100, 40)), 0);
+    QVERIFY(inkIn(far, QRect(70, 40, 30, 20)) > 0);
+}
+
+void TestStylePainter::verticalText()
+{
+    FontRecord f = blackFont();
+    f.isHor = false;
+    f.x = 500; // the turned text ignores the offsets
+    f.y = 500;
+    const QString text = QStringLiteral("ABC");
+    const QRect target(20, 10, 30, 120);
+
+    QImage img = canvas(100, 150, kPaper);
+    {
+        QPainter p(&img);
+        StylePainter::drawText(&p, text, f, target);
+    }
+    // Ink stays inside the target ...
+    QVERIFY(inkIn(img, target) > 0);
+    QCOMPARE(inkIn(img, QRect(0, 0, 100, 150)), inkIn(img, target));
+    // ... starts at the top (left-aligned before turning) next to the right edge (top-aligned) ...
+    QVERIFY(inkIn(img, QRect(35, 10, 15, 40)) > 0);
+    QCOMPARE(inkIn(img, QRect(20, 10, 12, 120)), 0);
+    QCOMPARE(inkIn(img, QRect(20, 70, 30, 60)), 0);
+
+    // ... and is the horizontal rendering turned a quarter clockwise, so it reads top to bottom.
+    QImage flat(target.height(), target.width(), QImage::Format_ARGB32);
+    flat.fill(kPaper);
+    {
+        QPainter p(&flat);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(StylePainter::makeFont(f));
+        p.setPen(QColor(0, 0, 0));
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        p.drawText(QRectF(0, 0, target.height(), target.width()), text, option);
+    }
+    const QImage turned = flat.transformed(QTransform().rotate(90));
+    QCOMPARE(turned.size(), target.size());
+    int differing = 0;
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            if (turned.pixel(x, y) != img.pixel(target.x() + x, target.y() + y))
+                ++differing;
+    QCOMPARE(differing, 0);
+}
+
+void TestStylePainter::degenerateTargets_data()
+{
+    QTest::addColumn<QRect>("target");
+    QTest::newRow("zero width") << QRect(5, 5, 0, 20);
+    QTest::newRow("zero height") << QRect(5, 5, 20, 0);
+    QTest::newRow("negative") << QRect(QPoint(30, 30), QSize(-12, -9));
+}
+
+void TestStylePainter::degenerateTargets()
+{
+    QFETCH(QRect, target);
+    const int x = target.x(), y = target.y(), w = target.width(), h = target.height();
+
+    ColorFrame frame;
+    frame.borderSize = 2;
+    frame.round = 4;
+    frame.bottomBorder = false;
+    ColorFrame square = frame;
+    square.round = 0;
+    FontRecord vertical = blackFont();
+    vertical.isHor = false;
+    IconPlacement centred;
+    centred.hor = 1;
+    centred.ver = 1;
+
+    QImage img = canvas(40, 40);
+    MessageCatcher catcher;
+    {
+        QPainter p(&img);
+        StylePainter::drawColorFrame(&p, frame, x, y, w, h);
+        StylePainter::drawColorFrame(&p, square, x, y, w, h);
+        StylePainter::drawImageStyle(&p, QStringLiteral("nine.png"), 4, 4, 4, 4, true, x, y, w, h);
+        StylePainter::drawImageStyle(&p, QStringLiteral("nine.png"), 0, 0, 0, 0, false, x, y, w, h);
+        StylePainter::drawText(&p, kLongText, blackFont(), x, y, w, h, true);
+        StylePainter::drawText(&p, kLongText, vertical, x, y, w, h, false);
+        // Nothing to draw on, nothing to draw with.
+        StylePainter::drawColorFrame(nullptr, frame, 0, 0, 10, 10);
+        StylePainter::drawText(nullptr, kLongText, blackFont(), QRect(0, 0, 10, 10));
+        StylePainter::drawIcon(nullptr, QStringLiteral("icon.png"), centred, QRect(0, 0, 10, 10));
+        StylePainter::drawImageStyle(nullptr, QStringLiteral("nine.png"), 0, 0, 0, 0, true, 0, 0, 10, 10);
+    }
+    QCOMPARE(img, canvas(40, 40));
+    QCOMPARE(catcher.messages(), QStringList());
+
+    // An icon is drawn at its own size whatever the target; a zero target centres it on the point.
+    QImage icon = canvas(40, 40);
+    {
+        QPainter p(&icon);
+        StylePainter::drawIcon(&p, QStringLiteral("icon.png"), centred, QRect(20, 20, 0, 0));
+    }
+    COMPARE_PIXEL(icon, 12, 12, kIconCorner);
+}
+
+void TestStylePainter::textSizeAndFont()
+{
+    FontRecord f = blackFont();
+    const QSize small = StylePainter::textSize(f, QStringLiteral("Hello"));
+    QFont font = StylePainter::makeFont(f);
+    QCOMPARE(small, QSize(QFontMetrics(font).horizontalAdvance(QStringLiteral("Hello")),
+                          QFontMetrics(font).height()));
+    QCOMPARE(StylePainter::textSize(f, QString()).width(), 0);
+    f.size = 24;
+    const QSize big = StylePainter::textSize(f, QStringLiteral("Hello"));
+    QVERIFY(big.width() > small.width());
+    QVERIFY(big.height() > small.height());
+
+    // Every field of the record reaches the font.
+    FontRecord all;
+    all.size = 17;
+    all.family = QStringLiteral("DejaVu Serif");
+    all.bold = true;
+    all.italic = true;
+    all.underline = true;
+    font = StylePainter::makeFont(all);
+    QCOMPARE(font.pixelSize(), 17);
+    QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(font.weight(), 75);
+    QCOMPARE(font.style(), QFont::StyleItalic);
+    QVERIFY(font.underline());
+
+    const FontRecord plain;
+    font = StylePainter::makeFont(plain);
+    QCOMPARE(font.pixelSize(), 12);
+    QCOMPARE(font.family(), defaultFontFamily());
+    QCOMPARE(font.weight(), 50);
+    QCOMPARE(font.style(), QFont::StyleNormal);
+    QVERIFY(!font.underline());
+
+    // A size below 1 keeps Qt's default size, silently.
+    FontRecord zero;
+    zero.size = 0;
+    MessageCatcher catcher;
+    font = StylePainter::makeFont(zero);
+    QCOMPARE(catcher.messages(), QStringList());
+    QCOMPARE(font.pixelSize(), QFont().pixelSize());
+}
+
+QTEST_MAIN(TestStylePainter)
+#include "tst_stylepainter.moc"
