@@ -1,0 +1,179 @@
+#include "api/pagebuilder.h"
+
+#include "api/controlfactory.h"
+#include "api/window.h"
+#include "core/controlbase.h"
+#include "core/jsonutil.h"
+#include "core/platform.h"
+#include "skin/skinstore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <cstring>
+#include <string>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr const char kPageSuffix[] = ".json";
+// Elements of this type describe their parent's scroll bars and are read by the parent.
+constexpr const char kScrollBarType[] = "qtscrollbar";
+
+// The document text ends at the first NUL byte or at the end of the data.
+const char *textEnd(const char *begin, const char *end)
+{
+    const void *nul = std::memchr(begin, 0, size_t(end - begin));
+    return nul ? static_cast<const char *>(nul) : end;
+}
+
+bool readDiskFile(const QString &path, QByteArray &out)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    out = file.readAll();
+    return !out.isEmpty();
+}
+
+// Skin directory + name first, then the name as given.
+bool findDiskFile(const QString &name, QByteArray &out)
+{
+    const QString skinDir = SkinStore::instance().skinDirectory();
+    const QString inSkin = joinPath(skinDir, name);
+    if (!skinDir.isEmpty() && QFileInfo(inSkin).isFile())
+        return readDiskFile(inSkin, out);
+    return readDiskFile(localPath(name), out);
+}
+
+void applyPageKeys(MrvQWindow *window, const Json::Value &root)
+{
+    int number = 0;
+    bool flag = false;
+    if (readInt(root, "w", number)) {
+        const QRect g = window->geometry();
+        window->setGeometry(g.x(), g.y(), number, g.height());
+    }
+    if (readInt(root, "h", number)) {
+        const QRect g = window->geometry();
+        window->setGeometry(g.x(), g.y(), g.width(), number);
+    }
+    if (readBool(root, "trans", flag) && flag) {
+        window->setWindowFlag(Qt::FramelessWindowHint, true);
+        window->setAttribute(Qt::WA_TranslucentBackground, true);
+    }
+    if (readBool(root, "drag", flag))
+        window->setDragEnabled(flag);
+    if (readBool(root, "resize", flag))
+        window->setResizeEnabled(flag);
+    if (readInt(root, "minH", number))
+        window->setMinHeight(number);
+    if (readInt(root, "minW", number))
+        window->setMinWidth(number);
+    if (readBool(root, "onlyDragCaption", flag))
+        window->setOnlyDragCaption(flag);
+}
+
+// The element's type, when it is a string naming something the builder creates.
+bool buildableType(const Json::Value &element, std::string &type)
+{
+    return readStd(element, "type", type) && type != kScrollBarType;
+}
+
+void buildChildren(const Json::Value &element, QWidget *control)
+{
+    const Json::Value *children = jsonMember(element, "child");
+    if (!jsonIsArray(children))
+        return;
+    const int n = jsonSize(*children);
+    for (int i = 0; i < n; ++i)
+        buildElement(jsonAt(*children, i), control);
+}
+} // namespace
+
+QString pageFileName(const QString &fileName)
+{
+    const QString suffix = QLatin1String(kPageSuffix);
+    return fileName.contains(suffix, Qt::CaseSensitive) ? fileName : fileName + suffix;
+}
+
+QWidget *buildPage(QWidget *target, const QString &fileName)
+{
+    if (!target)
+        return nullptr;
+    const QString name = pageFileName(fileName);
+
+    const char *data = nullptr;
+    int size = 0;
+    if (SkinStore::instance().findFile(name, &data, &size) && data && size > 0)
+        return buildPageFromText(target, data, data + size); // the store keeps the bytes
+
+    QByteArray buffer;
+    if (!findDiskFile(name, buffer))
+        return nullptr;
+    return buildPageFromText(target, buffer.constData(), buffer.constData() + buffer.size());
+}
+
+QWidget *buildPageFromText(QWidget *target, const char *begin, const char *end)
+{
+    if (!target || !begin || !end || end < begin)
+        return nullptr;
+    Json::Value root;
+    if (!parseJson(begin, textEnd(begin, end), root))
+        return nullptr;
+    // Page keys belong to page windows; a sub-page target ignores them.
+    if (MrvQWindow *window = qobject_cast<MrvQWindow *>(target))
+        applyPageKeys(window, root);
+    return buildElements(root, target);
+}
+
+QWidget *buildElements(const Json::Value &root, QWidget *target)
+{
+    if (!target)
+        return nullptr;
+    const Json::Value *elements = jsonMember(root, "elements");
+    if (!jsonIsArray(elements) || jsonSize(*elements) == 0)
+        return nullptr;
+
+    QWidget *control = nullptr;
+    const int n = jsonSize(*elements);
+    for (int i = 0; i < n; ++i) {
+        const Json::Value &entry = jsonAt(*elements, i);
+        control = nullptr;
+        std::string type;
+        if (buildableType(entry, type)) {
+            control = createControl(type.c_str(), entry, target);
+            if (control) {
+                buildChildren(entry, control);
+                if (IMrvQControlBase *c = controlOf(control))
+                    c->finishLoad();
+            }
+        }
+        // Each top-level element is placed as soon as its own subtree is complete.
+        if (IMrvQControlBase *c = controlOf(control)) {
+            if (MrvQControlBase *base = c->controlBase())
+                base->relayout();
+        }
+    }
+    // Only the last entry decides: earlier controls stay but do not count.
+    return controlOf(control) ? control : nullptr;
+}
+
+QWidget *buildElement(const Json::Value &element, QWidget *parent)
+{
+    std::string type;
+    if (!buildableType(element, type))
+        return nullptr;
+    QWidget *control = createControl(type.c_str(), element, parent);
+    if (!control)
+        return nullptr;
+    buildChildren(element, control);
+    if (IMrvQControlBase *c = controlOf(control))
+        c->finishLoad();
+    return control;
+}
+
+} // namespace MrvQtLib
