@@ -525,22 +525,30 @@ void TestStylePainter::elision()
 void TestStylePainter::elidedTextEndsInEllipsis()
 {
     // Shortened text is what QFontMetrics makes of the full width less 2, even when the font's x offset
-    // narrows the area; it ends in an ellipsis and differs from the full text.
+    // narrows the area; it ends in an ellipsis.
     FontRecord f = blackFont();
     f.x = 30;
     const QFont font = StylePainter::makeFont(f);
-    const QString shown = QFontMetrics(font).elidedText(kLongText, Qt::ElideRight, 120 - 2);
+    const QFontMetrics fm(font);
+    // Pick a width at which the full width, the width less 2 and the area's width less 2 elide differently,
+    // whatever font the machine substitutes.
+    int w = 0;
+    QString shown;
+    for (int candidate = 100; candidate < 300 && !w; ++candidate) {
+        shown = fm.elidedText(kLongText, Qt::ElideRight, candidate - 2);
+        if (shown != fm.elidedText(kLongText, Qt::ElideRight, candidate)
+            && shown != fm.elidedText(kLongText, Qt::ElideRight, candidate - f.x - 2))
+            w = candidate;
+    }
+    QVERIFY(w > 0);
     QVERIFY(shown.endsWith(QChar(0x2026)));
-    // The chosen width matters: one pixel either way changes the result for this text.
-    QVERIFY(shown != QFontMetrics(font).elidedText(kLongText, Qt::ElideRight, 120));
-    QVERIFY(shown != QFontMetrics(font).elidedText(kLongText, Qt::ElideRight, 120 - 30 - 2));
 
-    QImage actual = canvas(140, 40, kPaper);
+    QImage actual = canvas(w + 20, 60, kPaper);
     {
         QPainter p(&actual);
-        StylePainter::drawText(&p, kLongText, f, QRect(0, 0, 120, 40));
+        StylePainter::drawText(&p, kLongText, f, QRect(0, 0, w, 60));
     }
-    QImage expected = canvas(140, 40, kPaper);
+    QImage expected = canvas(w + 20, 60, kPaper);
     {
         QPainter p(&expected);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -548,7 +556,7 @@ void TestStylePainter::elidedTextEndsInEllipsis()
         p.setPen(QColor(0, 0, 0));
         QTextOption option;
         option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        p.drawText(QRectF(30, 0, 90, 40), shown, option);
+        p.drawText(QRectF(f.x, 0, w - f.x, 60), shown, option);
     }
     QCOMPARE(actual, expected);
 }
