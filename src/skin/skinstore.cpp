@@ -1,5 +1,7 @@
 #include "skin/skinstore.h"
 #include "core/jsonutil.h"
+#include "core/platform.h"
+#include "skin/zipreader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,14 +16,6 @@ namespace MrvQtLib {
 
 namespace {
 
-// Separator appended to the skin directory. Skins name files with "\" or "/";
-// where "\" is no separator it is folded to "/" when a path on disk is formed.
-#ifdef Q_OS_WIN
-constexpr char kDirSeparator = '\\';
-#else
-constexpr char kDirSeparator = '/';
-#endif
-
 constexpr int kBuiltinImageSize = 16;
 constexpr QRgb kBuiltinPenColor = 0xffcccccc;
 constexpr int kBuiltinRectOrigin = 1;
@@ -29,16 +23,17 @@ constexpr int kBuiltinRectSize = 14;
 constexpr qreal kBuiltinDotCentre = 8.0;
 constexpr qreal kBuiltinDotRadius = 4.0;
 
+// Deflate expands at most 1032:1; a declared size beyond what the data can give
+// is a lie, and is not allocated.
+constexpr qint64 kMaxDeflateRatio = 1032;
+
 // Qt 5 has no allocation limit of its own for decoded images.
 constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
 
+// Skins name files with "\\" or "/"; where "\\" is no separator it is read as "/".
 QString diskPath(const QString &dir, const QString &name)
 {
-    QString path = dir + name;
-#ifndef Q_OS_WIN
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-#endif
-    return path;
+    return localPath(dir + name);
 }
 
 bool isFileOnDisk(const QString &path)
@@ -59,6 +54,12 @@ QImage decodeWithCap(QImageReader &reader)
 }
 
 } // namespace
+
+class SkinStore::Private {
+public:
+    static void readAllEntries(SkinStore &store, ZipReader *zip);
+    static bool loadArchive(SkinStore &store, ZipReader *zip);
+};
 
 SkinStore &SkinStore::instance()
 {
@@ -97,17 +98,78 @@ static bool parseStyleSheet(const char *data, qint64 size)
     return true;
 }
 
+// Copies every readable, non-empty entry into the entry table under its
+// ASCII-lower-cased name; the first entry of a key wins.
+void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
+{
+    ZipEntryInfo info;
+    if (getZipEntry(zip, -1, &info) != kZipOk)
+        return;
+    const int count = info.index;
+    // Entries may share or overlap one compressed kernel; all declared sizes
+    // together may not exceed what the whole archive could expand to.
+    const qint64 budget = zipArchiveSize(zip) * kMaxDeflateRatio;
+    qint64 spent = 0;
+    for (int i = 0; i < count; ++i) {
+        if (getZipEntry(zip, i, &info) != kZipOk)
+            break; // the central directory ends here; later indexes cannot be reached
+        const int size = info.uncompressedSize;
+        const int packed = info.compressedSize;
+        if (size <= 0 || packed < 0)
+            continue;
+        const qint64 producible = info.method == kZipMethodStored
+                                      ? qint64(packed)
+                                      : qint64(packed) * kMaxDeflateRatio;
+        if (size > producible || qint64(size) > budget - spent)
+            continue;
+        std::string key(info.name);
+        for (char &c : key) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        if (store.m_entries.count(key))
+            continue; // the earlier entry stays; no need to read this one
+        SkinEntry entry;
+        entry.data.reset(new (std::nothrow) char[size_t(size)]());
+        if (!entry.data)
+            continue;
+        spent += size;
+        // Entries that cannot be extracted completely are not kept: handing out
+        // zeros or a cut file as the file's contents would pass damage on as data.
+        if (unzipEntryToMemory(zip, i, entry.data.get(), size) != kZipOk)
+            continue;
+        entry.size = size;
+        store.m_entries.emplace(std::move(key), std::move(entry));
+    }
+}
+
+bool SkinStore::Private::loadArchive(SkinStore &store, ZipReader *zip)
+{
+    if (!zip)
+        return false;
+    store.m_failedImages.clear(); // a new source may hold images that failed before
+    readAllEntries(store, zip);
+    closeZip(zip);
+    auto it = store.m_entries.find(std::string("style.json"));
+    if (it == store.m_entries.end())
+        return false;
+    return parseStyleSheet(it->second.data.get(), it->second.size);
+}
+
 bool SkinStore::loadSkinArchive(const QString &fileName)
 {
-    Q_UNUSED(fileName);
-    return false;
+    if (fileName.isEmpty())
+        return false;
+    // The file system's 8-bit encoding of the name (UTF-8 on Linux).
+    const QByteArray local = QFile::encodeName(fileName);
+    return Private::loadArchive(*this, openZipFile(local.constData(), nullptr));
 }
 
 bool SkinStore::loadSkinArchiveFromMemory(const void *data, qint64 size)
 {
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-    return false;
+    if (!data || size <= 0)
+        return false;
+    return Private::loadArchive(*this, openZipMemory(data, size, nullptr));
 }
 
 bool SkinStore::loadSkinDirectory(const QString &dir)
@@ -137,8 +199,26 @@ bool SkinStore::findFile(const QString &name, const char **data, int *size) cons
     folded.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QByteArray key = folded.toLatin1();
     auto it = m_entries.find(std::string(key.constData(), size_t(key.size())));
-    if (it == m_entries.end())
-        return false;
+    if (it == m_entries.end()) {
+        // Archives made today store names as UTF-8: such a name cannot survive the
+        // Latin-1 lookup, so it is tried once more as its UTF-8 bytes, folded like
+        // the keys (ASCII letters only).
+        bool ascii = true;
+        for (const QChar c : name)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            return false;
+        std::string utf8 = name.toUtf8().toStdString();
+        for (char &c : utf8) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+            else if (c == '\\')
+                c = '/';
+        }
+        it = m_entries.find(utf8);
+        if (it == m_entries.end())
+            return false;
+    }
     if (data)
         *data = it->second.data.get();
     if (size)

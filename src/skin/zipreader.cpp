@@ -1,0 +1,538 @@
+#include "skin/zipreader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace MrvQtLib {
+
+namespace {
+
+constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr int kEndRecordSize = 22;
+constexpr int kCentralHeaderSize = 46;
+constexpr int kLocalHeaderSize = 30;
+constexpr std::int64_t kMaxCommentSearch = 65535;
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::size_t kFileChunk = 64 * 1024;
+constexpr uInt kMemoryChunk = 1u << 30;
+constexpr int kMaxNameBytes = kZipNameCapacity - 1;
+// Windows file times count 100 ns steps from 1601; Unix seconds start 1970.
+constexpr std::int64_t kFileTimeEpochOffset = 11644473600LL;
+constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
+
+std::atomic<ZipResult> g_lastResult{kZipOk};
+
+ZipResult note(ZipResult r)
+{
+    g_lastResult.store(r, std::memory_order_relaxed);
+    return r;
+}
+
+std::uint16_t le16(const unsigned char *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t le32(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+int toIntSize(std::uint32_t v)
+{
+    return v > std::uint32_t(std::numeric_limits<int>::max()) ? -1 : int(v);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
+std::int64_t daysFromCivil(int y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t(era) * 146097 + std::int64_t(doe) - 719468;
+}
+
+std::int64_t dosToFileTime(std::uint16_t date, std::uint16_t time)
+{
+    const int year = 1980 + (date >> 9);
+    const unsigned month = (date >> 5) & 0x0f;
+    const unsigned day = date & 0x1f;
+    const unsigned hour = time >> 11;
+    const unsigned minute = (time >> 5) & 0x3f;
+    const unsigned second = (time & 0x1f) * 2u;
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return 0;
+    const std::int64_t unixSeconds =
+        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return (unixSeconds + kFileTimeEpochOffset) * kFileTimeTicksPerSecond;
+}
+
+// Drive letters, leading separators and parent steps are removed, again and
+// again until none is left, so no name leads outside a target folder.
+void cleanName(std::string &name)
+{
+    static const char *const kParentSteps[] = {"\\..\\", "\\../", "/../", "/..\\"};
+    for (;;) {
+        if (name.size() >= 2 && name[1] == ':') {
+            name.erase(0, 2);
+            continue;
+        }
+        if (!name.empty() && (name[0] == '\\' || name[0] == '/')) {
+            name.erase(0, 1);
+            continue;
+        }
+        bool removed = false;
+        for (const char *step : kParentSteps) {
+            const std::size_t at = name.find(step);
+            if (at != std::string::npos) {
+                name.erase(0, at + std::strlen(step));
+                removed = true;
+                break;
+            }
+        }
+        if (!removed)
+            return;
+    }
+}
+
+struct CentralEntry {
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    std::uint16_t time = 0;
+    std::uint16_t date = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint16_t nameLength = 0;
+    std::uint32_t externalAttributes = 0;
+    std::uint32_t localOffset = 0;
+    std::int64_t recordSize = 0; // this central record including name, extra, comment
+    std::string name;            // cleaned
+};
+
+struct Extraction {
+    bool active = false;
+    int index = -1;
+    int method = 0;
+    std::int64_t inputPos = 0;  // next compressed byte to read
+    std::int64_t inputLeft = 0; // compressed bytes not yet read
+    bool zlibReady = false;
+    z_stream stream{};
+};
+
+} // namespace
+
+struct ZipReader {
+    std::FILE *file = nullptr;
+    const unsigned char *memory = nullptr;
+    std::int64_t length = 0;
+
+    int entryCount = 0;
+    std::int64_t centralStart = 0;
+    std::int64_t centralEnd = 0;
+
+    // The central directory is walked forwards; this is where the walk stands.
+    int currentIndex = -1;
+    std::int64_t currentPos = 0;
+    CentralEntry current;
+
+    bool haveInfo = false;
+    ZipEntryInfo lastInfo;
+
+    Extraction ext;
+    std::vector<unsigned char> inputBuffer;
+
+    ~ZipReader()
+    {
+        endExtraction();
+        if (file)
+            std::fclose(file);
+    }
+
+    void endExtraction()
+    {
+        if (ext.zlibReady)
+            inflateEnd(&ext.stream);
+        ext = Extraction();
+    }
+
+    bool readAt(std::int64_t pos, void *out, std::size_t n)
+    {
+        if (pos < 0 || std::int64_t(n) < 0 || pos > length || std::int64_t(n) > length - pos)
+            return false;
+        if (n == 0)
+            return true;
+        if (memory) {
+            std::memcpy(out, memory + pos, n);
+            return true;
+        }
+        if (!file)
+            return false;
+#ifdef _WIN32
+        if (_fseeki64(file, pos, SEEK_SET) != 0)
+            return false;
+#else
+        if (fseeko(file, off_t(pos), SEEK_SET) != 0)
+            return false;
+#endif
+        return std::fread(out, 1, n, file) == n;
+    }
+
+    bool findEndRecord();
+    ZipResult readCentral(std::int64_t pos, CentralEntry &out);
+    ZipResult seekEntry(int index);
+};
+
+bool ZipReader::findEndRecord()
+{
+    if (length < kEndRecordSize)
+        return false;
+    const std::int64_t span = std::min<std::int64_t>(length, kMaxCommentSearch + kEndRecordSize);
+    std::vector<unsigned char> tail;
+    try {
+        tail.resize(std::size_t(span));
+    } catch (...) {
+        return false;
+    }
+    const std::int64_t tailStart = length - span;
+    if (!readAt(tailStart, tail.data(), tail.size()))
+        return false;
+    // Search backwards; a signature inside a comment is passed over when the
+    // record it would start does not describe a valid central directory.
+    for (std::int64_t i = span - kEndRecordSize; i >= 0; --i) {
+        const unsigned char *p = tail.data() + i;
+        if (le32(p) != kEndRecordSignature)
+            continue;
+        const std::int64_t recordPos = tailStart + i;
+        const std::uint16_t disk = le16(p + 4);
+        const std::uint16_t centralDisk = le16(p + 6);
+        const std::uint16_t entriesHere = le16(p + 8);
+        const std::uint16_t entriesTotal = le16(p + 10);
+        const std::uint32_t centralSize = le32(p + 12);
+        const std::uint32_t centralOffset = le32(p + 16);
+        if (disk != 0 || centralDisk != 0 || entriesHere != entriesTotal)
+            continue;
+        if (std::int64_t(centralOffset) + std::int64_t(centralSize) > recordPos)
+            continue;
+        entryCount = entriesTotal;
+        centralStart = centralOffset;
+        centralEnd = std::int64_t(centralOffset) + centralSize;
+        return true;
+    }
+    return false;
+}
+
+ZipResult ZipReader::readCentral(std::int64_t pos, CentralEntry &out)
+{
+    unsigned char h[kCentralHeaderSize];
+    if (pos < centralStart || pos + kCentralHeaderSize > centralEnd)
+        return kZipCorrupt;
+    if (!readAt(pos, h, sizeof h))
+        return kZipRead;
+    if (le32(h) != kCentralSignature)
+        return kZipCorrupt;
+    CentralEntry e;
+    e.flags = le16(h + 8);
+    e.method = le16(h + 10);
+    e.time = le16(h + 12);
+    e.date = le16(h + 14);
+    e.compressedSize = le32(h + 20);
+    e.uncompressedSize = le32(h + 24);
+    e.nameLength = le16(h + 28);
+    const std::uint16_t extraLength = le16(h + 30);
+    const std::uint16_t commentLength = le16(h + 32);
+    e.externalAttributes = le32(h + 38);
+    e.localOffset = le32(h + 42);
+    e.recordSize = std::int64_t(kCentralHeaderSize) + e.nameLength + extraLength + commentLength;
+    if (pos + e.recordSize > centralEnd)
+        return kZipCorrupt;
+    const std::size_t kept = std::min<std::size_t>(e.nameLength, kMaxNameBytes);
+    char raw[kZipNameCapacity];
+    if (!readAt(pos + kCentralHeaderSize, raw, kept))
+        return kZipRead;
+    // The name is a C string: it ends at its first NUL byte, if any.
+    const void *nul = std::memchr(raw, 0, kept);
+    e.name.assign(raw, nul ? std::size_t(static_cast<const char *>(nul) - raw) : kept);
+    cleanName(e.name);
+    out = std::move(e);
+    return kZipOk;
+}
+
+ZipResult ZipReader::seekEntry(int index)
+{
+    if (currentIndex < 0 || index < currentIndex) {
+        CentralEntry first;
+        const ZipResult r = readCentral(centralStart, first);
+        if (r != kZipOk) {
+            currentIndex = -1;
+            return r;
+        }
+        current = std::move(first);
+        currentIndex = 0;
+        currentPos = centralStart;
+    }
+    while (currentIndex < index) {
+        const std::int64_t next = currentPos + current.recordSize;
+        CentralEntry e;
+        const ZipResult r = readCentral(next, e);
+        if (r != kZipOk)
+            return r; // the walk stays on the last good entry
+        current = std::move(e);
+        currentPos = next;
+        ++currentIndex;
+    }
+    return kZipOk;
+}
+
+static ZipReader *finishOpen(ZipReader *zip)
+{
+    if (!zip->findEndRecord()) {
+        delete zip;
+        note(kZipNoFile);
+        return nullptr;
+    }
+    note(kZipOk);
+    return zip;
+}
+
+ZipReader *openZipFile(const char *fileName, const char *password)
+{
+    (void)password; // encrypted entries are refused whatever is given
+    if (!fileName) {
+        note(kZipArgs);
+        return nullptr;
+    }
+    std::FILE *f = std::fopen(fileName, "rb");
+    if (!f) {
+        note(kZipNoFile);
+        return nullptr;
+    }
+    auto *zip = new (std::nothrow) ZipReader;
+    if (!zip) {
+        std::fclose(f);
+        note(kZipNoFile);
+        return nullptr;
+    }
+    zip->file = f;
+#ifdef _WIN32
+    const bool sought = _fseeki64(f, 0, SEEK_END) == 0;
+    const std::int64_t end = sought ? _ftelli64(f) : -1;
+#else
+    const bool sought = fseeko(f, 0, SEEK_END) == 0;
+    const std::int64_t end = sought ? std::int64_t(ftello(f)) : -1;
+#endif
+    if (end < 0) {
+        delete zip;
+        note(kZipNoFile);
+        return nullptr;
+    }
+    zip->length = end;
+    return finishOpen(zip);
+}
+
+ZipReader *openZipMemory(const void *data, std::int64_t size, const char *password)
+{
+    (void)password;
+    if (!data || size < 0) {
+        note(kZipArgs);
+        return nullptr;
+    }
+    auto *zip = new (std::nothrow) ZipReader;
+    if (!zip) {
+        note(kZipNoFile);
+        return nullptr;
+    }
+    zip->memory = static_cast<const unsigned char *>(data);
+    zip->length = size;
+    return finishOpen(zip);
+}
+
+ZipResult getZipEntry(ZipReader *zip, int index, ZipEntryInfo *info)
+{
+    if (!zip || !info || index < -1 || index >= zip->entryCount)
+        return note(kZipArgs);
+    if (index == -1) {
+        ZipEntryInfo count;
+        count.index = zip->entryCount;
+        *info = count;
+        return note(kZipOk);
+    }
+    if (zip->haveInfo && zip->lastInfo.index == index) {
+        *info = zip->lastInfo;
+        return note(kZipOk);
+    }
+    const ZipResult r = zip->seekEntry(index);
+    if (r != kZipOk)
+        return note(r);
+    const CentralEntry &e = zip->current;
+    ZipEntryInfo out;
+    out.index = index;
+    std::memcpy(out.name, e.name.data(), e.name.size());
+    out.name[e.name.size()] = '\0';
+    out.attributes = e.externalAttributes;
+    out.modificationTime = dosToFileTime(e.date, e.time);
+    out.accessTime = out.modificationTime;
+    out.creationTime = out.modificationTime;
+    out.compressedSize = toIntSize(e.compressedSize);
+    out.uncompressedSize = toIntSize(e.uncompressedSize);
+    out.method = e.method;
+    zip->lastInfo = out;
+    zip->haveInfo = true;
+    *info = out;
+    return note(kZipOk);
+}
+
+// Positions the extraction state at the first data byte of entry `index`.
+static ZipResult beginExtraction(ZipReader *zip, int index)
+{
+    zip->endExtraction();
+    const ZipResult r = zip->seekEntry(index);
+    if (r != kZipOk)
+        return r;
+    const CentralEntry &e = zip->current;
+    if (e.flags & kFlagEncrypted)
+        return kZipPassword;
+    if (e.method != kZipMethodStored && e.method != kZipMethodDeflated)
+        return kZipFlate;
+    unsigned char h[kLocalHeaderSize];
+    if (std::int64_t(e.localOffset) + kLocalHeaderSize > zip->length)
+        return kZipCorrupt;
+    if (!zip->readAt(e.localOffset, h, sizeof h))
+        return kZipRead;
+    if (le32(h) != kLocalSignature || le16(h + 8) != e.method || le16(h + 26) != e.nameLength)
+        return kZipCorrupt;
+    const std::int64_t dataPos =
+        std::int64_t(e.localOffset) + kLocalHeaderSize + le16(h + 26) + le16(h + 28);
+    if (dataPos + std::int64_t(e.compressedSize) > zip->length)
+        return kZipCorrupt;
+    Extraction &x = zip->ext;
+    x.index = index;
+    x.method = e.method;
+    x.inputPos = dataPos;
+    x.inputLeft = e.compressedSize;
+    if (x.method == kZipMethodDeflated) {
+        x.stream = z_stream();
+        if (inflateInit2(&x.stream, -MAX_WBITS) != Z_OK)
+            return kZipFlate;
+        x.zlibReady = true;
+    }
+    x.active = true;
+    return kZipOk;
+}
+
+static ZipResult copyStored(ZipReader *zip, unsigned char *out, int size)
+{
+    Extraction &x = zip->ext;
+    const std::int64_t n = std::min<std::int64_t>(x.inputLeft, size);
+    if (!zip->readAt(x.inputPos, out, std::size_t(n))) {
+        zip->endExtraction();
+        return kZipRead;
+    }
+    x.inputPos += n;
+    x.inputLeft -= n;
+    if (x.inputLeft == 0) {
+        zip->endExtraction();
+        return kZipOk;
+    }
+    return kZipMore;
+}
+
+static ZipResult inflateInto(ZipReader *zip, unsigned char *out, int size)
+{
+    Extraction &x = zip->ext;
+    z_stream &s = x.stream;
+    static unsigned char noRoom;
+    s.next_out = size > 0 ? out : &noRoom;
+    s.avail_out = uInt(size);
+    for (;;) {
+        if (s.avail_in == 0 && x.inputLeft > 0) {
+            if (zip->memory) {
+                const uInt n = uInt(std::min<std::int64_t>(x.inputLeft, kMemoryChunk));
+                s.next_in = const_cast<Bytef *>(zip->memory + x.inputPos);
+                s.avail_in = n;
+                x.inputPos += n;
+                x.inputLeft -= n;
+            } else {
+                const std::size_t n = std::size_t(std::min<std::int64_t>(x.inputLeft, kFileChunk));
+                try {
+                    zip->inputBuffer.resize(kFileChunk);
+                } catch (...) {
+                    zip->endExtraction();
+                    return kZipRead;
+                }
+                if (!zip->readAt(x.inputPos, zip->inputBuffer.data(), n)) {
+                    zip->endExtraction();
+                    return kZipRead;
+                }
+                s.next_in = zip->inputBuffer.data();
+                s.avail_in = uInt(n);
+                x.inputPos += std::int64_t(n);
+                x.inputLeft -= std::int64_t(n);
+            }
+        }
+        const uInt outBefore = s.avail_out;
+        const uInt inBefore = s.avail_in;
+        const int ret = inflate(&s, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END) {
+            zip->endExtraction();
+            return kZipOk;
+        }
+        if (ret != Z_OK && ret != Z_BUF_ERROR) {
+            zip->endExtraction();
+            return kZipFlate;
+        }
+        const bool progress = s.avail_out != outBefore || s.avail_in != inBefore;
+        if (progress)
+            continue; // with a full buffer this also lets the end of the stream be seen
+        if (s.avail_out == 0)
+            return kZipMore;
+        // Room left but nothing moves: the data ended before the stream did.
+        zip->endExtraction();
+        return kZipFlate;
+    }
+}
+
+ZipResult unzipEntryToMemory(ZipReader *zip, int index, void *buffer, int size)
+{
+    if (!zip || index < 0 || index >= zip->entryCount || size < 0 || (!buffer && size > 0))
+        return note(kZipArgs);
+    if (!zip->ext.active || zip->ext.index != index) {
+        const ZipResult r = beginExtraction(zip, index);
+        if (r != kZipOk) {
+            zip->endExtraction();
+            return note(r);
+        }
+    }
+    auto *out = static_cast<unsigned char *>(buffer);
+    if (zip->ext.method == kZipMethodStored)
+        return note(copyStored(zip, out, size));
+    return note(inflateInto(zip, out, size));
+}
+
+ZipResult closeZip(ZipReader *zip)
+{
+    if (!zip)
+        return note(kZipArgs);
+    delete zip;
+    return note(kZipOk);
+}
+
+ZipResult lastZipResult()
+{
+    return g_lastResult.load(std::memory_order_relaxed);
+}
+
+std::int64_t zipArchiveSize(const ZipReader *zip)
+{
+    return zip ? zip->length : 0;
+}
+
+} // namespace MrvQtLib
