@@ -1,0 +1,171 @@
+#include "views/tabwidget.h"
+
+#include "api/designpreview.h"
+#include "core/jsonutil.h"
+#include "skin/skinstore.h"
+
+#include <QMouseEvent>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kDefaultItemSize = 50;
+constexpr int kBackgroundSlot = 0;
+constexpr int kFirstTabStyleSlot = 1; // 1..4: plain (fills all), hover, current, fourth
+constexpr int kFirstTabFontSlot = 5;  // 5..8: the same for fonts
+constexpr int kLookCount = 4;
+constexpr const char *kSampleTabs[] = {"item1", "item2", "item3"};
+
+// A record for `look` of a group of four; the plain look fills the whole group.
+template <class Record>
+void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
+{
+    if (look == 0) {
+        for (Record &r : group)
+            r = rec;
+    } else {
+        group[look] = rec;
+    }
+}
+} // namespace
+
+MrvQTabWidgetImpl::MrvQTabWidgetImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+{
+    itemSize = kDefaultItemSize;
+}
+
+MrvQTabWidgetImpl::~MrvQTabWidgetImpl() = default;
+
+bool MrvQTabWidgetImpl::load(const Json::Value &element)
+{
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (slot == kBackgroundSlot) {
+            store.findStyle(name, backgroundStyle);
+        } else if (slot >= kFirstTabStyleSlot && slot < kFirstTabStyleSlot + kLookCount) {
+            StyleRecord rec;
+            if (store.findStyle(name, rec))
+                storeLook(tabStyle, slot - kFirstTabStyleSlot, rec);
+        } else if (slot >= kFirstTabFontSlot && slot < kFirstTabFontSlot + kLookCount) {
+            FontRecord rec;
+            if (store.findFont(name, rec))
+                storeLook(tabFont, slot - kFirstTabFontSlot, rec);
+        }
+    });
+
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        readInt(*attr, "itemSize", itemSize);
+        bool isHor = true;
+        readBool(*attr, "isHor", isHor);
+        vertical = !isHor;
+        readInt(*attr, "itemSpace", itemSpace);
+        // Skins write 0/1 as often as false/true; an integer read takes both.
+        int show = showText ? 1 : 0;
+        if (readInt(*attr, "showText", show))
+            showText = show != 0;
+    }
+    return true;
+}
+
+QRect MrvQTabWidgetImpl::tabRect(int index, const QSize &widgetSize) const
+{
+    const int offset = index * (itemSize + itemSpace);
+    if (vertical)
+        return QRect(0, offset, widgetSize.width(), itemSize);
+    return QRect(offset, 0, itemSize, widgetSize.height());
+}
+
+int MrvQTabWidgetImpl::tabAt(const QPoint &pos, const QSize &widgetSize) const
+{
+    for (int i = 0; i < tabs.size(); ++i) {
+        if (tabRect(i, widgetSize).contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+void MrvQTabWidgetImpl::draw(QPainter *painter, const QRect &rect)
+{
+    if (!painter)
+        return;
+    drawStyle(painter, backgroundStyle, rect);
+    for (int i = 0; i < tabs.size(); ++i) {
+        const QRect cell = tabRect(i, rect.size()).translated(rect.topLeft());
+        // The current tab keeps its look under the mouse.
+        const int look = i == currentTab ? CurrentLook : (i == hoverTab ? HoverLook : PlainLook);
+        drawStyle(painter, tabStyle[look], cell);
+        if (showText)
+            drawText(painter, tabs.at(i), tabFont[look], cell);
+    }
+}
+
+void MrvQTabWidgetImpl::finish()
+{
+    if (!isDesignPreview())
+        return;
+    if (auto *strip = qobject_cast<MrvQTabWidget *>(owner())) {
+        for (const char *text : kSampleTabs)
+            strip->addTab(QString::fromUtf8(text));
+    }
+}
+
+MrvQTabWidget::MrvQTabWidget(QWidget *parent) : MrvQControl<QWidget, MrvQTabWidgetImpl>(parent)
+{
+    setAttribute(Qt::WA_MouseTracking, true);
+}
+
+MrvQTabWidget::~MrvQTabWidget() = default;
+
+void MrvQTabWidget::addTab(const QString &text)
+{
+    if (!d())
+        return;
+    d()->tabs.append(text);
+    update();
+}
+
+void MrvQTabWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (!d() || !event)
+        return;
+    const int index = d()->tabAt(event->pos(), size());
+    if (index < 0)
+        return;
+    d()->currentTab = index;
+    emit currentChanged(index);
+    repaint();
+}
+
+void MrvQTabWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+}
+
+void MrvQTabWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!d() || !event)
+        return;
+    // Over no tab the last hovered one stays highlighted until the mouse leaves.
+    const int index = d()->tabAt(event->pos(), size());
+    if (index < 0 || index == d()->hoverTab)
+        return;
+    d()->hoverTab = index;
+    repaint();
+}
+
+void MrvQTabWidget::enterEvent(QEvent *event)
+{
+    QWidget::enterEvent(event);
+}
+
+void MrvQTabWidget::leaveEvent(QEvent *event)
+{
+    Q_UNUSED(event)
+    if (!d() || d()->hoverTab == -1)
+        return;
+    d()->hoverTab = -1;
+    repaint();
+}
+
+} // namespace MrvQtLib
