@@ -1,0 +1,286 @@
+#include "controls/checkbox.h"
+
+#include "core/jsonutil.h"
+#include "skin/skinstore.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QPainter>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kStateCount = 4;
+constexpr int kAllStates = 4;          // setter state that sets all four records
+constexpr int kUncheckedStyleSlot = 0; // 0..3 unchecked backgrounds, 0 = all states
+constexpr int kCheckedStyleSlot = 4;   // 4..7 checked backgrounds, 4 = all states
+constexpr int kUncheckedFontSlot = 8;
+constexpr int kCheckedFontSlot = 9;
+constexpr int kIgnoredPlacement = -1;  // radio "iconHor"/"iconVer" value that changes nothing
+constexpr int kRadioTextGap = 2;       // pixels between a radio icon and its text
+
+// Backgrounds start invalid: nothing is painted behind text and icon until a skin
+// names a style.
+void invalidate(StyleRecord (&set)[4])
+{
+    for (StyleRecord &r : set)
+        r.valid = false;
+}
+
+void leftCentred(IconPlacement &p)
+{
+    p.x = 0;
+    p.y = 0;
+    p.hor = 0;
+    p.ver = 1;
+}
+
+// Slots 0..7 of both controls; true when the slot is a background slot.
+bool applyBackgroundSlot(StyleRecord (&unchecked)[4], StyleRecord (&checked)[4], const QString &name, int slot)
+{
+    if (slot < kUncheckedStyleSlot || slot >= kCheckedStyleSlot + kStateCount)
+        return false;
+    StyleRecord(&set)[4] = slot < kCheckedStyleSlot ? unchecked : checked;
+    const int s = slot < kCheckedStyleSlot ? slot - kUncheckedStyleSlot : slot - kCheckedStyleSlot;
+    StyleRecord rec = set[s];
+    if (!SkinStore::instance().findStyle(name, rec))
+        return true;
+    if (s == Normal) {
+        for (StyleRecord &r : set)
+            r = rec;
+    } else {
+        set[s] = rec;
+    }
+    return true;
+}
+
+void setBackground(StyleRecord (&set)[4], int state, const StyleRecord &style)
+{
+    if (state >= 0 && state < kStateCount) {
+        set[state] = style;
+    } else if (state == kAllStates) {
+        for (StyleRecord &r : set)
+            r = style;
+    }
+}
+
+// An icon name the skin store cannot draw counts as absent.
+const QImage *iconImage(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    const QImage *image = SkinStore::instance().findImage(name);
+    return (image && !image->isNull()) ? image : nullptr;
+}
+
+// The button's text; an "attr" without "text" empties it.
+void readButtonText(const Json::Value &attr, QWidget *owner)
+{
+    QString text;
+    readGbk(attr, "text", text);
+    if (auto *button = qobject_cast<QAbstractButton *>(owner))
+        button->setText(text);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// MrvQCheckBox
+
+MrvQCheckBoxImpl::MrvQCheckBoxImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+{
+    leftCentred(iconPlacement);
+    invalidate(uncheckedBackgrounds);
+    invalidate(checkedBackgrounds);
+}
+
+bool MrvQCheckBoxImpl::load(const Json::Value &element)
+{
+    if (element.isNull())
+        return false;
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (applyBackgroundSlot(uncheckedBackgrounds, checkedBackgrounds, name, slot))
+            return;
+        if (slot == kUncheckedFontSlot)
+            store.findFont(name, uncheckedFont);
+        else if (slot == kCheckedFontSlot)
+            store.findFont(name, checkedFont);
+    });
+
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        readButtonText(*attr, owner());
+        readBool(*attr, "showIcon", showIcon);
+        readBool(*attr, "showText", showText);
+        readUtf8(*attr, "iconPath", iconPath);
+        readUtf8(*attr, "hotIconPath", hotIconPath);
+        readUtf8(*attr, "siconPath", siconPath);
+        readUtf8(*attr, "sHotIconPath", sHotIconPath);
+        readInt(*attr, "iconHor", iconPlacement.hor);
+        readInt(*attr, "iconVer", iconPlacement.ver);
+        readInt(*attr, "iconX", iconPlacement.x);
+        readInt(*attr, "iconY", iconPlacement.y);
+    }
+    // A hover icon given as empty falls back to the normal one.
+    if (hotIconPath.isEmpty())
+        hotIconPath = iconPath;
+    if (sHotIconPath.isEmpty())
+        sHotIconPath = siconPath;
+    return true;
+}
+
+void MrvQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(owner());
+    if (!painter || !button)
+        return;
+    const int s = state();
+    const bool checked = button->isChecked();
+    const int W = button->width();
+    const int H = button->height();
+    const bool known = s >= 0 && s < kStateCount;
+
+    if (known)
+        drawStyle(painter, (checked ? checkedBackgrounds : uncheckedBackgrounds)[s], rect);
+
+    // The text follows the unchecked icon's width in every state.
+    int tx = 0;
+    if (showIcon && iconPlacement.hor == 0) {
+        if (const QImage *image = iconImage(iconPath))
+            tx = image->width() + iconPlacement.x;
+    }
+    if (showText)
+        drawText(painter, button->text(), checked ? checkedFont : uncheckedFont, rect.left() + tx, rect.top(), W - tx,
+                 H, true);
+
+    if (showIcon && known) {
+        QString icon;
+        switch (s) {
+        case Hover: icon = checked ? sHotIconPath : hotIconPath; break;
+        case Disabled: icon = checked ? sDisabledIconPath : disabledIconPath; break;
+        default: icon = checked ? siconPath : iconPath; break;
+        }
+        if (!icon.isEmpty())
+            drawIcon(painter, icon, iconPlacement, rect);
+    }
+}
+
+MrvQCheckBox::MrvQCheckBox(QWidget *parent) : MrvQControl<QCheckBox, MrvQCheckBoxImpl>(parent) {}
+
+void MrvQCheckBox::setUncheckedBackground(int state, const StyleRecord &style)
+{
+    setBackground(d()->uncheckedBackgrounds, state, style);
+}
+
+void MrvQCheckBox::setCheckedBackground(int state, const StyleRecord &style)
+{
+    setBackground(d()->checkedBackgrounds, state, style);
+}
+
+bool MrvQCheckBox::setUncheckedIcon(const QString &name)
+{
+    d()->iconPath = name;
+    return true;
+}
+
+bool MrvQCheckBox::setCheckedIcon(const QString &name)
+{
+    d()->siconPath = name;
+    return true;
+}
+
+void MrvQCheckBox::setShowText(bool show)
+{
+    d()->showText = show;
+}
+
+// ---------------------------------------------------------------------------
+// MrvQRadioButton
+
+MrvQRadioButtonImpl::MrvQRadioButtonImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+{
+    leftCentred(iconPlacement);
+    invalidate(uncheckedBackgrounds);
+    invalidate(checkedBackgrounds);
+}
+
+bool MrvQRadioButtonImpl::load(const Json::Value &element)
+{
+    if (element.isNull())
+        return false;
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (applyBackgroundSlot(uncheckedBackgrounds, checkedBackgrounds, name, slot))
+            return;
+        if (slot == kUncheckedFontSlot) {
+            FontRecord rec = uncheckedFont;
+            if (store.findFont(name, rec))
+                uncheckedFont = checkedFont = rec;
+        } else if (slot == kCheckedFontSlot) {
+            store.findFont(name, checkedFont);
+        }
+    });
+
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        readButtonText(*attr, owner());
+        readBool(*attr, "showIcon", showIcon);
+        readBool(*attr, "showText", showText);
+        readBool(*attr, "pushlike", pushlike);
+        readUtf8(*attr, "iconPath", iconPath);
+        readUtf8(*attr, "hotIconPath", hotIconPath);
+        readUtf8(*attr, "siconPath", siconPath);
+        readUtf8(*attr, "sHotIconPath", sHotIconPath);
+        int v = kIgnoredPlacement;
+        if (readInt(*attr, "iconHor", v) && v != kIgnoredPlacement)
+            iconPlacement.hor = v;
+        v = kIgnoredPlacement;
+        if (readInt(*attr, "iconVer", v) && v != kIgnoredPlacement)
+            iconPlacement.ver = v;
+        readInt(*attr, "iconX", iconPlacement.x);
+        readInt(*attr, "iconY", iconPlacement.y);
+    }
+    return true;
+}
+
+void MrvQRadioButtonImpl::draw(QPainter *painter, const QRect &rect)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(owner());
+    if (!painter || !button)
+        return;
+    const int s = state();
+    const bool checked = button->isChecked();
+    const bool known = s >= 0 && s < kStateCount;
+
+    if (known)
+        drawStyle(painter, (checked ? checkedBackgrounds : uncheckedBackgrounds)[s], rect);
+
+    const QString &normalIcon = checked ? siconPath : iconPath;
+    const QString &hotIcon = checked ? sHotIconPath : hotIconPath;
+    const QString &icon = (s == Hover && !hotIcon.isEmpty()) ? hotIcon : normalIcon;
+
+    QRect textRect = rect;
+    if (showIcon && !pushlike) {
+        if (const QImage *image = iconImage(icon))
+            textRect.setLeft(rect.left() + image->width() + kRadioTextGap);
+    }
+    if (showIcon && !icon.isEmpty())
+        drawIcon(painter, icon, iconPlacement, rect);
+    if (known && showText)
+        drawText(painter, button->text(), checked ? checkedFont : uncheckedFont, textRect);
+}
+
+MrvQRadioButton::MrvQRadioButton(QWidget *parent) : MrvQControl<QRadioButton, MrvQRadioButtonImpl>(parent) {}
+
+void MrvQRadioButton::mousePressEvent(QMouseEvent *event)
+{
+    d()->onPress(event);
+}
+
+void MrvQRadioButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    setChecked(!isChecked());
+    d()->onRelease(event);
+}
+
+} // namespace MrvQtLib
