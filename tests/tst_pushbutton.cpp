@@ -1,5 +1,6 @@
 // The push button: constructed looks, style slots, "attr" keys, drawing order,
 // hover icon, text offsets, and Qt's own click behaviour.
+#include "api/controlfactory.h"
 #include "controls/pushbutton.h"
 #include "core/jsonutil.h"
 #include "skin/skinstore.h"
@@ -91,6 +92,9 @@ private slots:
     void hotIconOnlyWhileHovered_data();
     void hotIconOnlyWhileHovered();
     void textOffsetsAdd();
+    void drawsIntoTheGivenRectangle();
+    void registeredTypeNames_data();
+    void registeredTypeNames();
 
     void qtClickBehaviourKept();
 
@@ -349,6 +353,67 @@ void TestPushButton::textOffsetsAdd()
     shifted.resize(200, 40);
     shifted.loadAttributes(json("{" + style + R"(,"attr":{"text":"H","txtX":10}})"));
     QCOMPARE(firstDarkColumn(render(shifted, Normal)), base + 10); // txtX adds to the font's x
+}
+
+void TestPushButton::drawsIntoTheGivenRectangle()
+{
+    if (!m_skinLoaded)
+        QSKIP("skin directory did not load");
+    // A delegate draws the button into a cell of its own painter: everything goes to
+    // the target's origin, text area (txtX, txtY) in, width W - txtX, height H - txtY.
+    const QString text = QStringLiteral("A fairly long caption that will not fit");
+    MrvQPushButton b;
+    b.resize(120, 30);
+    b.loadAttributes(json(R"({"style":[["plain",0,0],["blackLeft5",0,4]],"attr":{"text":")" + text.toUtf8() +
+                          R"(","txtX":10,"txtY":3,"iconPath":"red.png","iconX":2}})"));
+    const QRect cell(20, 10, 120, 30);
+
+    QImage got(200, 60, QImage::Format_ARGB32);
+    got.fill(kCanvas);
+    {
+        QPainter p(&got);
+        b.d()->draw(&p, cell);
+    }
+
+    StyleRecord plain;
+    FontRecord font;
+    QVERIFY(SkinStore::instance().findStyle(QStringLiteral("plain"), plain));
+    QVERIFY(SkinStore::instance().findFont(QStringLiteral("blackLeft5"), font));
+    IconPlacement place;
+    place.hor = 1;
+    place.ver = 1;
+    place.x = 2;
+    QImage expected(200, 60, QImage::Format_ARGB32);
+    expected.fill(kCanvas);
+    {
+        QPainter p(&expected);
+        StylePainter::drawStyle(&p, plain, cell);
+        StylePainter::drawText(&p, text, font, 30, 13, 110, 27, true);
+        StylePainter::drawIcon(&p, QStringLiteral("red.png"), place, 20, 10, 120, 30);
+    }
+    QVERIFY(got == expected);
+    QCOMPARE(got.pixel(19, 9), kCanvas); // nothing outside the cell
+}
+
+void TestPushButton::registeredTypeNames_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::newRow("qtbutton") << QByteArray("qtbutton");
+    QTest::newRow("button") << QByteArray("button");
+}
+
+void TestPushButton::registeredTypeNames()
+{
+    QFETCH(QByteArray, type);
+    registerBuiltinTypes();
+    QWidget parent;
+    QWidget *w = createControl(type.constData(), json(R"({"name":"ok","attr":{"text":"OK"}})"), &parent);
+    auto *b = qobject_cast<MrvQPushButton *>(w);
+    QVERIFY(b);
+    QCOMPARE(b->parentWidget(), &parent);
+    QCOMPARE(b->typeName(), QStringLiteral("qtbutton"));
+    QCOMPARE(b->objectName(), QStringLiteral("ok"));
+    QCOMPARE(b->text(), QStringLiteral("OK"));
 }
 
 void TestPushButton::qtClickBehaviourKept()
