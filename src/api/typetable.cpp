@@ -4,7 +4,11 @@
 #include "controls/container.h"
 #include "controls/image.h"
 #include "controls/label.h"
+#include "controls/lineedit.h"
+#include "controls/menubar.h"
 #include "controls/pushbutton.h"
+#include "controls/slider.h"
+#include "controls/switch.h"
 
 namespace MrvQtLib {
 
@@ -32,6 +36,24 @@ void registerBuiltinTypes()
     registerControlType("groupbox", &createControlOf<MrvQGroupBox>);
     registerControlType("qtsplitter", &createControlOf<MrvQSplitter>);
     registerControlType("splitter", &createControlOf<MrvQSplitter>);
+    registerControlType("qtmenubar", &createControlOf<MrvQMenuBar>);
+    registerControlType("menubar", &createControlOf<MrvQMenuBar>);
+    registerControlType("qtprogressbar", &createControlOf<MrvQProgressBar>);
+    registerControlType("progressbar", &createControlOf<MrvQProgressBar>);
+    registerControlType("qtslider", &createControlOf<MrvQSlider>);
+    registerControlType("slider", &createControlOf<MrvQSlider>);
+    // Registered, though the page builder reads "qtscrollbar" elements as the scroll-bar
+    // skins of their parent control instead of building them.
+    registerControlType("qtscrollbar", &createControlOf<MrvQScrollBar>);
+    registerControlType("qtdedit", &createControlOf<MrvQLineEdit>);
+    registerControlType("dedit", &createControlOf<MrvQLineEdit>);
+    registerControlType("qttext", &createControlOf<MrvQTextEdit>);
+    registerControlType("qtspinbox", &createControlOf<MrvQSpinBox>);
+    registerControlType("spinbox", &createControlOf<MrvQSpinBox>);
+    registerControlType("dnumedit", &createControlOf<MrvQSpinBox>);
+    registerControlType("qtlcdnumber", &createControlOf<MrvQLCDNumber>);
+    registerControlType("qtswitch", &createControlOf<MrvQSwitch>);
+    registerControlType("switch", &createControlOf<MrvQSwitch>);
 }
 
 } // namespace MrvQtLib

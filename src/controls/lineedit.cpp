@@ -1,0 +1,449 @@
+#include "controls/lineedit.h"
+
+#include "controls/slider.h"
+#include "core/jsonutil.h"
+#include "core/scrollbarreader.h"
+#include "skin/skinstore.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace MrvQtLib {
+
+namespace {
+// Qt paints no background of its own under the skin.
+const char kTransparentSheet[] = "background-color: rgba(0, 0, 0, 0);";
+// The text edit's sheet names its class: a sheet without a selector would cascade to
+// the scroll bars and change how they lay out their arrow buttons.
+const char kTextEditSheet[] = "QTextEdit { background-color: rgba(0, 0, 0, 0); }";
+
+constexpr int kStateCount = 4;
+constexpr int kFirstFontSlot = 4;
+constexpr int kTipFontSlot = 8;
+constexpr int kLcdBackgroundSlot = 0;
+
+QString transparentSheet()
+{
+    return QString::fromLatin1(kTransparentSheet);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Shared looks of the two edits
+
+MrvQEditLooks::MrvQEditLooks(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget) {}
+
+void MrvQEditLooks::loadStyles(const Json::Value &element)
+{
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (slot >= 0 && slot < kFirstFontSlot) {
+            StyleRecord rec;
+            if (!store.findStyle(name, rec))
+                return;
+            if (slot == Normal)
+                for (StyleRecord &b : backgrounds)
+                    b = rec;
+            else
+                backgrounds[slot] = rec;
+        } else if (slot >= kFirstFontSlot && slot <= kTipFontSlot) {
+            FontRecord rec;
+            if (!store.findFont(name, rec))
+                return;
+            if (slot == kTipFontSlot) {
+                tipFont = rec;
+            } else if (slot == kFirstFontSlot) {
+                for (FontRecord &f : fonts)
+                    f = rec;
+                tipFont = rec;
+            } else {
+                fonts[slot - kFirstFontSlot] = rec;
+            }
+        }
+    });
+}
+
+void MrvQEditLooks::draw(QPainter *painter, const QRect &rect)
+{
+    if (!painter)
+        return;
+    const int s = state();
+    if (s >= 0 && s < kStateCount)
+        drawStyle(painter, backgrounds[s], rect);
+    if (!tip.isEmpty() && currentText().isEmpty())
+        drawText(painter, tip, tipFont, rect);
+}
+
+void MrvQEditLooks::finish()
+{
+    applyStateFont(Normal);
+}
+
+void MrvQEditLooks::applyStateFont(int s)
+{
+    QWidget *w = owner();
+    if (!w || s < 0 || s >= kStateCount)
+        return;
+    const FontRecord &rec = fonts[s];
+    QPalette palette;
+    palette.setBrush(QPalette::All, QPalette::Text, QBrush(rec.color));
+    w->setPalette(palette); // Qt ignores a palette or font equal to the current one
+    QFont font;
+    if (rec.size > 0)
+        font.setPixelSize(rec.size);
+    font.setFamily(rec.family);
+    w->setFont(font);
+}
+
+// ---------------------------------------------------------------------------
+// Line edit
+
+MrvQLineEditImpl::MrvQLineEditImpl(QWidget *ownerWidget) : MrvQEditLooks(ownerWidget) {}
+
+QString MrvQLineEditImpl::currentText() const
+{
+    auto *edit = qobject_cast<const QLineEdit *>(owner());
+    return edit ? edit->text() : QString();
+}
+
+bool MrvQLineEditImpl::load(const Json::Value &element)
+{
+    if (element.isNull())
+        return false;
+    loadStyles(element);
+
+    auto *edit = qobject_cast<QLineEdit *>(owner());
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (!jsonIsObject(attr) || !edit)
+        return true;
+
+    QString text;
+    if (readUtf8(*attr, "text", text))
+        edit->setText(text);
+    bool password = false;
+    readBool(*attr, "ispassord", password);
+    if (password) {
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->setEchoMode(QLineEdit::Password);
+    }
+    readGbk(*attr, "tip", tip);
+    readBool(*attr, "shortcut", shortcut);
+
+    // Right and bottom default to the left and top margins.
+    int left = 0;
+    int top = 0;
+    readInt(*attr, "leftMargin", left);
+    readInt(*attr, "topMargin", top);
+    int right = left;
+    int bottom = top;
+    readInt(*attr, "rightMargin", right);
+    readInt(*attr, "bottomMargin", bottom);
+    edit->setTextMargins(left, top, right, bottom);
+    return true;
+}
+
+MrvQLineEdit::MrvQLineEdit(QWidget *parent) : MrvQControl<QLineEdit, MrvQLineEditImpl>(parent)
+{
+    setStyleSheet(transparentSheet());
+    setFrame(false);
+}
+
+bool MrvQLineEdit::shortcutText(int key, Qt::KeyboardModifiers modifiers, QString *text)
+{
+    QString out;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const QChar plus = QLatin1Char('+');
+        if (modifiers & Qt::ControlModifier)
+            out = QStringLiteral("CTRL");
+        if (modifiers & Qt::AltModifier) {
+            if (!out.isEmpty())
+                out += plus;
+            out += QStringLiteral("ALT");
+        }
+        if (modifiers & Qt::ShiftModifier) {
+            if (!out.isEmpty())
+                out += plus;
+            out += QStringLiteral("SHIFT");
+        }
+        if (!out.isEmpty())
+            out += plus;
+        out += QChar(key);
+    } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        // empty
+    } else if (key >= Qt::Key_F1 && key <= Qt::Key_F35) {
+        // Modifiers are not written for function keys.
+        out = QStringLiteral("F%0").arg(key - Qt::Key_F1 + 1);
+    } else {
+        return false;
+    }
+    if (text)
+        *text = out;
+    return true;
+}
+
+void MrvQLineEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (!e)
+        return;
+    // A password field gives nothing away and takes nothing in through the clipboard.
+    if (echoMode() != QLineEdit::Normal
+        && (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Paste)
+            || e->matches(QKeySequence::Copy))) {
+        e->accept();
+        return;
+    }
+    if (!d()->shortcut) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    // Shortcut capture: the event never reaches QLineEdit.
+    QString text;
+    if (shortcutText(e->key(), e->modifiers(), &text)) {
+        setText(text);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void MrvQLineEdit::enterEvent(QEvent *e)
+{
+    QWidget::enterEvent(e);
+    if (d()->state() != Pressed)
+        d()->setState(Hover);
+    repaint();
+}
+
+void MrvQLineEdit::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
+    if (d()->state() != Pressed)
+        d()->setState(Normal);
+    repaint();
+}
+
+void MrvQLineEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    d()->setState(Pressed);
+    repaint();
+}
+
+void MrvQLineEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    d()->setState(Normal);
+    repaint();
+}
+
+void MrvQLineEdit::paintEvent(QPaintEvent *e)
+{
+    d()->paint(this, e);
+    d()->applyStateFont(d()->state());
+    QLineEdit::paintEvent(e);
+}
+
+void MrvQLineEdit::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+}
+
+void MrvQLineEdit::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Text edit
+
+MrvQTextEditImpl::MrvQTextEditImpl(QWidget *ownerWidget) : MrvQEditLooks(ownerWidget) {}
+
+QString MrvQTextEditImpl::currentText() const
+{
+    auto *edit = qobject_cast<const QTextEdit *>(owner());
+    return edit ? edit->toPlainText() : QString();
+}
+
+bool MrvQTextEditImpl::load(const Json::Value &element)
+{
+    if (element.isNull())
+        return false;
+    loadStyles(element);
+
+    auto *edit = qobject_cast<MrvQTextEdit *>(owner());
+    if (!edit)
+        return true;
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        QString text;
+        if (readUtf8(*attr, "text", text))
+            edit->setText(text);
+        readGbk(*attr, "tip", tip);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        readInt(*attr, "leftMargin", left);
+        readInt(*attr, "rightMargin", right);
+        readInt(*attr, "topMargin", top);
+        readInt(*attr, "bottomMargin", bottom);
+        edit->setKeptContentsMargins(left, top, right, bottom);
+    }
+    readScrollBarChildren(element, edit->horizontalBar(), edit->verticalBar(), ScrollBarHost::TextEdit);
+    return true;
+}
+
+MrvQTextEdit::MrvQTextEdit(QWidget *parent) : MrvQControl<QTextEdit, MrvQTextEditImpl>(parent)
+{
+    setStyleSheet(QString::fromLatin1(kTextEditSheet));
+    setFrameStyle(QFrame::NoFrame);
+    viewport()->setStyleSheet(transparentSheet());
+    m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
+    m_vbar = new MrvQScrollBar(Qt::Vertical, this);
+    setHorizontalScrollBar(m_hbar);
+    setVerticalScrollBar(m_vbar);
+}
+
+void MrvQTextEdit::setKeptContentsMargins(int left, int top, int right, int bottom)
+{
+    m_margins = QMargins(left, top, right, bottom);
+    m_keepMargins = true;
+    setContentsMargins(m_margins);
+}
+
+bool MrvQTextEdit::event(QEvent *e)
+{
+    // QAbstractScrollArea paints its own area without calling paintEvent, and a painter
+    // on the scroll area works only here, not during the viewport's paint.
+    if (e && e->type() == QEvent::Paint && d())
+        d()->paint(this, static_cast<QPaintEvent *>(e));
+    return QTextEdit::event(e);
+}
+
+void MrvQTextEdit::paintEvent(QPaintEvent *e)
+{
+    d()->applyStateFont(d()->state());
+    QTextEdit::paintEvent(e);
+}
+
+void MrvQTextEdit::changeEvent(QEvent *e)
+{
+    QTextEdit::changeEvent(e);
+    // QFrame recomputes the contents margins from its frame widths when the style
+    // (style sheets included) changes, which drops the element's margins.
+    if (e && e->type() == QEvent::StyleChange && m_keepMargins && contentsMargins() != m_margins)
+        setContentsMargins(m_margins);
+}
+
+void MrvQTextEdit::enterEvent(QEvent *e)
+{
+    QWidget::enterEvent(e);
+    if (d()->state() != Pressed)
+        d()->setState(Hover);
+    repaint();
+}
+
+void MrvQTextEdit::leaveEvent(QEvent *e)
+{
+    QWidget::leaveEvent(e);
+    if (d()->state() != Pressed)
+        d()->setState(Normal);
+    repaint();
+}
+
+void MrvQTextEdit::focusInEvent(QFocusEvent *e)
+{
+    QTextEdit::focusInEvent(e);
+    d()->setState(Pressed);
+    repaint();
+}
+
+void MrvQTextEdit::focusOutEvent(QFocusEvent *e)
+{
+    QTextEdit::focusOutEvent(e);
+    d()->setState(Normal);
+    repaint();
+}
+
+void MrvQTextEdit::mousePressEvent(QMouseEvent *e)
+{
+    QTextEdit::mousePressEvent(e);
+}
+
+void MrvQTextEdit::mouseReleaseEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Spin box
+
+MrvQSpinBoxImpl::MrvQSpinBoxImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget) {}
+
+bool MrvQSpinBoxImpl::load(const Json::Value &element)
+{
+    return !element.isNull();
+}
+
+MrvQSpinBox::MrvQSpinBox(QWidget *parent) : MrvQControl<QSpinBox, MrvQSpinBoxImpl>(parent)
+{
+    setStyleSheet(transparentSheet());
+    setFrame(false);
+}
+
+// ---------------------------------------------------------------------------
+// LCD number
+
+MrvQLCDNumberImpl::MrvQLCDNumberImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget) {}
+
+bool MrvQLCDNumberImpl::load(const Json::Value &element)
+{
+    if (element.isNull())
+        return false;
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        StyleRecord rec;
+        if (slot == kLcdBackgroundSlot && SkinStore::instance().findStyle(name, rec))
+            background = rec;
+    });
+
+    auto *lcd = qobject_cast<QLCDNumber *>(owner());
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (!jsonIsObject(attr) || !lcd)
+        return true;
+    int digits = 0;
+    if (readInt(*attr, "digitCount", digits))
+        lcd->setDigitCount(digits);
+    unsigned color = 0;
+    if (readUInt(*attr, "color", color))
+        digitColor = QColor(QRgb(color)); // the alpha byte is ignored: opaque
+    QString text;
+    if (readUtf8(*attr, "text", text))
+        lcd->display(text);
+    return true;
+}
+
+void MrvQLCDNumberImpl::draw(QPainter *painter, const QRect &rect)
+{
+    QWidget *w = owner();
+    if (!painter || !w)
+        return;
+    drawStyle(painter, background, rect);
+    // Inactive too: otherwise the digits would turn black whenever the host's window
+    // loses the focus.
+    QPalette palette = w->palette();
+    palette.setBrush(QPalette::Active, QPalette::WindowText, QBrush(digitColor));
+    palette.setBrush(QPalette::Inactive, QPalette::WindowText, QBrush(digitColor));
+    w->setPalette(palette);
+}
+
+MrvQLCDNumber::MrvQLCDNumber(QWidget *parent) : MrvQControl<QLCDNumber, MrvQLCDNumberImpl>(parent)
+{
+    setStyleSheet(transparentSheet());
+    setFrameStyle(QFrame::NoFrame);
+}
+
+void MrvQLCDNumber::paintEvent(QPaintEvent *e)
+{
+    d()->paint(this, e);
+    QLCDNumber::paintEvent(e);
+}
+
+} // namespace MrvQtLib

@@ -1,0 +1,75 @@
+#pragma once
+// Reads the "scrollbar" child elements of a scrollable control's element into the
+// control's two skinned scroll bars.
+//
+// Usage, from a scrollable control's load(element), after the keys its own format
+// reads before the scroll bars:
+//
+//     readScrollBarChildren(element, m_hbar, m_vbar, ScrollBarHost::ListView);
+//
+//     // table view and tree view keep two numbers across calls and children:
+//     ScrollBarNumbers numbers{arrowSize, thickness};     // both 23 initially
+//     readScrollBarChildren(element, m_hbar, m_vbar, ScrollBarHost::TableView, &numbers);
+//     arrowSize = numbers.arrowSize; thickness = numbers.thickness;
+//
+// For each child of element's "child" array whose "type" contains "scrollbar", in order:
+// its "attr" "hor" (bool, default false) chooses the horizontal or the vertical bar;
+// "upicon", "downicon", "thumbicon" (UTF-8) set that bar's icons when present; "size"
+// (int) is the arrow-button size and the child's "w" (vertical) or "h" (horizontal) is
+// the thickness, 0 when absent, each applied as the host variant says (below); each
+// entry of the child's "style" block is looked up as a style record and stored into
+// the chosen bar by its slot (scrollBarStyleSlot below).
+//
+// Size step ("size" = N) and thickness step (t) per host:
+//   ListView   : size sheet of the chosen bar's orientation on that bar;
+//                a vertical child sets thickness sheet 1 (t, t) on both bars.
+//   ScrollView : size sheet as ListView; thickness sheet 2 (t, t, t) on both bars.
+//   TextEdit, List : "size" ignored; thickness sheet 2 (t, t, t) on both bars.
+//   TableView  : N is remembered as numbers->arrowSize, t as numbers->thickness;
+//                thickness sheet 2 (thickness, thickness, arrowSize) on both bars.
+//   TreeView   : N is remembered as numbers->arrowSize (no sheet), t as
+//                numbers->thickness; thickness sheet 3 (t, t) on both bars.
+// Setting a sheet replaces the bar's previous one, so the last child processed decides.
+//
+// Nothing is thrown; wrong JSON types read as absent keys, children that are not
+// objects are skipped, and a null bar is left alone (the other is still configured).
+#include <QString>
+#include <Qt>
+
+namespace Json { class Value; }
+
+namespace MrvQtLib {
+
+class MrvQScrollBar;
+struct StyleRecord;
+
+enum class ScrollBarHost { ListView, ScrollView, TextEdit, List, TableView, TreeView };
+
+// The numbers the table view and the tree view remember.
+struct ScrollBarNumbers {
+    static constexpr int kDefault = 23;
+    int arrowSize = kDefault;
+    int thickness = kDefault;
+};
+
+// `numbers` is read and updated for TableView and TreeView; when null, the defaults
+// (23, 23) are used for the call. Other hosts ignore it.
+void readScrollBarChildren(const Json::Value &element, MrvQScrollBar *horizontal, MrvQScrollBar *vertical,
+                           ScrollBarHost host, ScrollBarNumbers *numbers = nullptr);
+
+// Stores a style record into a bar by the slot numbering of the "scrollbar" child's
+// "style" block: 0 background; 2 sub-line button (all states), 3..5 its Hover, Pressed,
+// Disabled; 6 add-line button (all), 7..9; 10 thumb (all), 11..13. Other slots: ignored.
+void applyScrollBarStyleSlot(MrvQScrollBar *bar, int slot, const StyleRecord &style);
+
+// The style-sheet texts, filled in.
+// Both arrow-size rules of one orientation (add-line, then sub-line), N pixels.
+QString scrollBarSizeSheet(Qt::Orientation orientation, int size);
+// Thickness sheet 1: vertical width a, horizontal height b.
+QString scrollBarThicknessSheet1(int a, int b);
+// Thickness sheet 2: vertical width a, horizontal height b, vertical arrow buttons c.
+QString scrollBarThicknessSheet2(int a, int b, int c);
+// Thickness sheet 3: as sheet 1, with a trailing blank.
+QString scrollBarThicknessSheet3(int a, int b);
+
+} // namespace MrvQtLib
