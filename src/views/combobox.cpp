@@ -1,0 +1,225 @@
+#include "views/combobox.h"
+
+#include "api/designpreview.h"
+#include "core/jsonutil.h"
+#include "skin/skinstore.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kStateCount = 4;
+constexpr int kItemHeight = 25;
+// First slot of each group of four; the first slot of a group fills the whole group.
+constexpr int kBoxSlot = 0;
+constexpr int kArrowSlot = 4;
+constexpr int kTextFontSlot = 8;
+constexpr int kPopupSlot = 12;
+constexpr int kItemStyleSlot = 13; // 13 plain, 14 hover, 15 selected (16 does nothing)
+constexpr int kItemFontSlot = 17;  // 17 plain, 18 hover, 19 selected (20 does nothing)
+constexpr int kItemSlots = 3;
+constexpr const char *kSampleItems[] = {"Item1", "Item2", "Item3"};
+const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
+
+template <class Record>
+void storeInGroup(Record (&group)[kStateCount], int index, const Record &rec)
+{
+    if (index == 0) {
+        for (Record &r : group)
+            r = rec;
+    } else {
+        group[index] = rec;
+    }
+}
+
+bool inGroup(int slot, int first, int size)
+{
+    return slot >= first && slot < first + size;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// MrvQComboBoxImpl
+
+MrvQComboBoxImpl::MrvQComboBoxImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+{
+    itemHeight = kItemHeight;
+}
+
+MrvQComboBoxImpl::~MrvQComboBoxImpl() = default;
+
+bool MrvQComboBoxImpl::load(const Json::Value &element)
+{
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        StyleRecord style;
+        FontRecord font;
+        if (inGroup(slot, kBoxSlot, kStateCount)) {
+            if (store.findStyle(name, style))
+                storeInGroup(boxStyle, slot - kBoxSlot, style);
+        } else if (inGroup(slot, kArrowSlot, kStateCount)) {
+            if (store.findStyle(name, style))
+                storeInGroup(arrowStyle, slot - kArrowSlot, style);
+        } else if (inGroup(slot, kTextFontSlot, kStateCount)) {
+            if (store.findFont(name, font))
+                storeInGroup(textFont, slot - kTextFontSlot, font);
+        } else if (slot == kPopupSlot) {
+            store.findStyle(name, popupStyle);
+        } else if (inGroup(slot, kItemStyleSlot, kItemSlots)) {
+            if (store.findStyle(name, style))
+                storeInGroup(itemStyle, slot - kItemStyleSlot, style);
+        } else if (inGroup(slot, kItemFontSlot, kItemSlots)) {
+            if (store.findFont(name, font))
+                storeInGroup(itemFont, slot - kItemFontSlot, font);
+        }
+    });
+
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        // Fixed order: the hot icon must win for Hover whatever the JSON order.
+        QString text;
+        auto *box = qobject_cast<QComboBox *>(owner());
+        if (box && readGbk(*attr, "text", text)) {
+            box->insertItem(box->count(), QIcon(), text, QVariant());
+            box->setCurrentText(text);
+        }
+        QString icon;
+        if (readUtf8(*attr, "btnIcon", icon)) {
+            for (QString &a : arrowIcon)
+                a = icon;
+        }
+        readUtf8(*attr, "btnHotIcon", arrowIcon[Hover]);
+    }
+    return true;
+}
+
+QRect MrvQComboBoxImpl::arrowRect(const QRect &rect)
+{
+    // Qt's right() is the last column, so the square starts one pixel further left
+    // than left + width - height; skins are drawn against that.
+    return QRect(rect.right() - rect.height(), rect.top(), rect.height(), rect.height());
+}
+
+void MrvQComboBoxImpl::draw(QPainter *painter, const QRect &rect)
+{
+    QWidget *w = owner();
+    const int s = state();
+    if (!painter || !w || s < 0 || s >= kStateCount)
+        return;
+    const auto *box = qobject_cast<const QComboBox *>(w);
+    const QString text = box ? box->currentText() : QString();
+    const QRect arrow = arrowRect(rect);
+
+    drawStyle(painter, boxStyle[s], rect);
+    drawStyle(painter, arrowStyle[s], arrow);
+    IconPlacement centred;
+    centred.hor = 1;
+    centred.ver = 1;
+    drawIcon(painter, arrowIcon[s], centred, arrow);
+    // Over the full width: the font's offsets and alignment keep it clear of the arrow.
+    drawText(painter, text, textFont[s], rect.left(), rect.top(), w->width(), w->height(), true);
+}
+
+void MrvQComboBoxImpl::finish()
+{
+    if (!isDesignPreview())
+        return;
+    auto *box = qobject_cast<QComboBox *>(owner());
+    if (!box)
+        return;
+    for (const char *item : kSampleItems)
+        box->addItem(QString::fromUtf8(item));
+    box->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------------------
+// MrvQComboItemDelegate
+
+MrvQComboItemDelegate::MrvQComboItemDelegate(MrvQComboBoxImpl *state) : QItemDelegate(nullptr), m_state(state) {}
+
+MrvQComboItemDelegate::~MrvQComboItemDelegate() = default;
+
+QSize MrvQComboItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    Q_UNUSED(index)
+    return QSize(option.rect.width(), m_state ? m_state->itemHeight : kItemHeight);
+}
+
+void MrvQComboItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    if (!m_state || !painter || !index.isValid())
+        return;
+    QString text;
+    if (const QAbstractItemModel *model = index.model()) {
+        const QMap<int, QVariant> data = model->itemData(index);
+        if (!data.isEmpty())
+            text = data.first().toString(); // lowest role first: the display text
+    }
+    painter->save();
+    int look = MrvQComboBoxImpl::PlainItem;
+    if (option.state & QStyle::State_MouseOver)
+        look = MrvQComboBoxImpl::HoverItem;
+    else if (option.state & QStyle::State_Selected)
+        look = MrvQComboBoxImpl::SelectedItem;
+    StylePainter::drawStyle(painter, m_state->itemStyle[look], option.rect);
+    StylePainter::drawText(painter, text, m_state->itemFont[look], option.rect);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------
+// MrvQComboList
+
+MrvQComboList::MrvQComboList(MrvQComboBoxImpl *state, QWidget *parent)
+    : QListView(parent), m_state(state), m_delegate(state)
+{
+    setItemDelegate(&m_delegate);
+    viewport()->installEventFilter(this);
+    // Hover events on the viewport give items their under-the-mouse look.
+    viewport()->setAttribute(Qt::WA_Hover, true);
+    setFrameStyle(0);
+    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+}
+
+// The view holds the delegate through a guarded pointer, so the embedded delegate
+// may die before QAbstractItemView's destructor runs.
+MrvQComboList::~MrvQComboList() = default;
+
+void MrvQComboList::detach()
+{
+    m_state = nullptr;
+    m_delegate.setState(nullptr);
+}
+
+bool MrvQComboList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event && watched == viewport() && event->type() == QEvent::Paint) {
+        if (m_state) {
+            QPainter p(viewport());
+            StylePainter::drawStyle(&p, m_state->popupStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
+        }
+        return false; // the items are painted over it
+    }
+    return QListView::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// MrvQComboBox
+
+MrvQComboBox::MrvQComboBox(QWidget *parent) : MrvQControl<QComboBox, MrvQComboBoxImpl>(parent)
+{
+    m_list = new MrvQComboList(d(), nullptr);
+    setView(m_list);
+}
+
+MrvQComboBox::~MrvQComboBox()
+{
+    // The state object goes first (the template's destructor); the list is deleted
+    // with the box's children afterwards and must not reach the state meanwhile.
+    if (m_list)
+        m_list->detach();
+}
+
+} // namespace MrvQtLib
