@@ -125,6 +125,7 @@ bool PageHost::loadSkin(const QString &skin, QString &error)
     const QString path = info.absoluteFilePath();
     const QByteArray bytes = QFile::encodeName(path);
     const bool archive = skin.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || !info.isDir();
+    m_skinIsArchive = archive;
     if (archive) {
         if (!m_lib.loadSkinFile(bytes.constData())) {
             error = QStringLiteral("cannot load the skin archive %1: not a readable ZIP archive with a valid "
@@ -140,6 +141,7 @@ bool PageHost::loadSkin(const QString &skin, QString &error)
                     .arg(quoted(path), quoted(QDir(path).filePath(QStringLiteral("style.json"))));
         return false;
     }
+    m_skinDirectory = path;
     return true;
 }
 
@@ -148,9 +150,24 @@ bool PageHost::buildPage(const QString &page, QString &error)
     const QSet<QWidget *> before = topLevelSet();
     const int id = m_lib.createPage(page.toUtf8().constData());
     if (id < 0) {
-        error = QStringLiteral("page %1 could not be built: %2 is not in the skin or on disk, is not valid "
-                               "JSON, or its last top-level element is not a control the library knows")
-                    .arg(quoted(page), quoted(pageFileName(page)));
+        const QString file = pageFileName(page);
+        QString reason;
+        if (m_skinIsArchive) {
+            reason = QStringLiteral("%1 is not in the skin or on disk, is not valid JSON, or its last top-level "
+                                    "element is not a control the library knows")
+                         .arg(quoted(file));
+        } else if (!QFileInfo::exists(m_skinDirectory + QLatin1Char('/') + file) && !QFileInfo::exists(file)) {
+            // Without an archive every place the library looks is on disk, so say which.
+            reason = m_skinDirectory.isEmpty()
+                         ? QStringLiteral("there is no file %1").arg(quoted(file))
+                         : QStringLiteral("there is no %1 in the skin directory %2 or the current directory")
+                               .arg(quoted(file), quoted(m_skinDirectory));
+        } else {
+            reason = QStringLiteral("%1 is not valid JSON, or its last top-level element is not a control "
+                                    "the library knows")
+                         .arg(quoted(file));
+        }
+        error = QStringLiteral("page %1 could not be built: %2").arg(quoted(page), reason);
         return false;
     }
     // The page window is the top-level widget that the call made; prefer a shown one.

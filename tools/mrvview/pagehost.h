@@ -46,6 +46,8 @@ public:
 private:
     PageKitLibrary &m_lib;
     QMap<int, QPointer<QWidget>> m_windows;
+    QString m_skinDirectory; // absolute, once a directory skin is loaded
+    bool m_skinIsArchive = false;
 };
 
 // Writes the window to a PNG after its first paint, then ends the event loop with the

@@ -1,0 +1,228 @@
+// The preview host run as a separate process, as a skin designer runs it.
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int RunTimeoutMs = 60000;
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runView(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MRVVIEW_PATH), args);
+    Run r;
+    if (!p.waitForFinished(RunTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+QSize demoPageSize()
+{
+    QFile f(QStringLiteral(MRV_DEMO_SKIN_DIR "/main.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject page = QJsonDocument::fromJson(f.readAll()).object();
+    return QSize(page.value(QStringLiteral("w")).toInt(), page.value(QStringLiteral("h")).toInt());
+}
+
+} // namespace
+
+class TstMrvView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void screenshot_data();
+    void screenshot();
+    void screenshotWithoutDisplay();
+    void failures_data();
+    void failures();
+    void subPages_data();
+    void subPages();
+    void help();
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_fixture; // a small skin directory: pages "host", "inner", "lastunknown"
+};
+
+void TstMrvView::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    QVERIFY2(QFile::exists(QStringLiteral(MRVVIEW_PATH)), MRVVIEW_PATH);
+    m_fixture = m_tmp.filePath(QStringLiteral("skin"));
+    QVERIFY(QDir().mkpath(m_fixture));
+    writeFile(m_fixture + QStringLiteral("/style.json"),
+              R"({"style": [{"type": 1, "name": "panel", "drawImg": false, "clr": "ff336699"}]})");
+    writeFile(m_fixture + QStringLiteral("/host.json"),
+              R"({"w": 300, "h": 200, "elements": [
+                   {"type": "qtbutton", "name": "panel", "x": 10, "y": 10, "w": 200, "h": 100,
+                    "style": [["panel", 0, 0]]}]})");
+    writeFile(m_fixture + QStringLiteral("/inner.json"),
+              R"({"elements": [{"type": "qtbutton", "name": "innerButton", "x": 5, "y": 5, "w": 50, "h": 20}]})");
+    writeFile(m_fixture + QStringLiteral("/lastunknown.json"),
+              R"({"elements": [{"type": "qtbutton", "w": 50, "h": 20}, {"type": "noSuchControl"}]})");
+    writeFile(m_tmp.filePath(QStringLiteral("junk.zip")), "this is not an archive");
+    QVERIFY(QDir().mkpath(m_tmp.filePath(QStringLiteral("nostyle"))));
+}
+
+void TstMrvView::screenshot_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("skin directory") << QStringLiteral(MRV_DEMO_SKIN_DIR);
+    QTest::newRow("demo.zip") << QStringLiteral(MRV_DEMO_ZIP);
+}
+
+void TstMrvView::screenshot()
+{
+    QFETCH(QString, skin);
+    const QString png = m_tmp.filePath(QStringLiteral("shot-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    const Run r = runView({QStringLiteral("--skin"), skin, QStringLiteral("--screenshot"), png, QStringLiteral("main")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    const QImage image(png);
+    QVERIFY2(!image.isNull(), "no PNG written");
+    const QSize expected = demoPageSize();
+    QVERIFY(expected.isValid());
+    QCOMPARE(image.size(), expected);
+    // Something of the page was painted: not one colour all over.
+    const QRgb first = image.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 3)
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != first;
+    QVERIFY2(varied, "the screenshot is a single colour");
+}
+
+void TstMrvView::screenshotWithoutDisplay()
+{
+    // No display and no platform chosen: the host picks the offscreen platform itself.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString png = m_tmp.filePath(QStringLiteral("nodisplay.png"));
+    const Run r = runView({QStringLiteral("--skin"), m_fixture, QStringLiteral("--screenshot"), png,
+                           QStringLiteral("host")},
+                          env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(QImage(png).size(), QSize(300, 200));
+}
+
+void TstMrvView::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("libraryEnv");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("named"); // must appear in the message
+
+    const QString tmp = m_tmp.path();
+    const QString demo = QStringLiteral(MRV_DEMO_SKIN_DIR);
+    const QString missingSkin = tmp + QStringLiteral("/no-such-skin.zip");
+    QTest::newRow("missing skin") << QStringList{QStringLiteral("--skin"), missingSkin, QStringLiteral("main")}
+                                  << QString() << 1 << missingSkin;
+    QTest::newRow("directory without style.json")
+        << QStringList{QStringLiteral("--skin"), tmp + QStringLiteral("/nostyle"), QStringLiteral("main")} << QString()
+        << 1 << tmp + QStringLiteral("/nostyle/style.json");
+    QTest::newRow("damaged archive")
+        << QStringList{QStringLiteral("--skin"), tmp + QStringLiteral("/junk.zip"), QStringLiteral("main")} << QString()
+        << 1 << tmp + QStringLiteral("/junk.zip");
+    QTest::newRow("missing page") << QStringList{QStringLiteral("--skin"), demo, QStringLiteral("nosuchpage")}
+                                  << QString() << 1 << QStringLiteral("'nosuchpage'");
+    QTest::newRow("missing second page")
+        << QStringList{QStringLiteral("--skin"), m_fixture, QStringLiteral("host"), QStringLiteral("nosuchpage")}
+        << QString() << 1 << QStringLiteral("'nosuchpage'");
+    QTest::newRow("last element unknown")
+        << QStringList{QStringLiteral("--skin"), m_fixture, QStringLiteral("lastunknown")} << QString() << 1
+        << QStringLiteral("'lastunknown'");
+    QTest::newRow("unwritable screenshot")
+        << QStringList{QStringLiteral("--skin"), m_fixture, QStringLiteral("--screenshot"),
+                       tmp + QStringLiteral("/no/such/dir/shot.png"), QStringLiteral("host")}
+        << QString() << 1 << QStringLiteral("shot.png");
+    QTest::newRow("missing library") << QStringList{QStringLiteral("host")}
+                                     << tmp + QStringLiteral("/libNothing.so") << 1
+                                     << tmp + QStringLiteral("/libNothing.so");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("main")}
+                                    << QString() << 2 << QStringLiteral("--frobnicate");
+    QTest::newRow("no page") << QStringList{QStringLiteral("--skin"), demo} << QString() << 2
+                             << QStringLiteral("PAGE");
+    QTest::newRow("option without value") << QStringList{QStringLiteral("main"), QStringLiteral("--screenshot")}
+                                          << QString() << 2 << QStringLiteral("--screenshot");
+    QTest::newRow("malformed --sub") << QStringList{QStringLiteral("--sub"), QStringLiteral("x:panel"),
+                                                    QStringLiteral("main")}
+                                     << QString() << 2 << QStringLiteral("x:panel");
+}
+
+void TstMrvView::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, libraryEnv);
+    QFETCH(int, exitCode);
+    QFETCH(QString, named);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!libraryEnv.isEmpty())
+        env.insert(QStringLiteral("MRVPAGEKIT_LIBRARY"), libraryEnv);
+    const Run r = runView(args, env);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(r.exitCode).arg(r.err)));
+    QVERIFY2(r.err.contains(named), qPrintable(QStringLiteral("'%1' not named in: %2").arg(named, r.err)));
+}
+
+void TstMrvView::subPages_data()
+{
+    QTest::addColumn<QString>("sub");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("built") << QStringLiteral("0:panel:inner") << 0 << QString();
+    QTest::newRow("unknown child") << QStringLiteral("0:nobody:inner") << 1 << QStringLiteral("'nobody'");
+    QTest::newRow("unknown page id") << QStringLiteral("1:panel:inner") << 1 << QStringLiteral("id 1");
+    QTest::newRow("missing sub-page file") << QStringLiteral("0:panel:nosuchsub") << 1
+                                           << QStringLiteral("'nosuchsub'");
+}
+
+void TstMrvView::subPages()
+{
+    QFETCH(QString, sub);
+    QFETCH(int, exitCode);
+    QFETCH(QString, named);
+    const Run r = runView({QStringLiteral("--skin"), m_fixture, QStringLiteral("--sub"), sub, QStringLiteral("host")});
+    QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(r.exitCode).arg(r.err)));
+    QVERIFY2(r.err.contains(named), qPrintable(r.err));
+}
+
+void TstMrvView::help()
+{
+    const Run r = runView({QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("Usage: mrvview")));
+    QVERIFY(r.out.contains(QStringLiteral("--screenshot")));
+}
+
+QTEST_MAIN(TstMrvView)
+#include "tst_mrvview.moc"
