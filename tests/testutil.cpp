@@ -1,0 +1,165 @@
+#include "testutil.h"
+
+#include "MrvPageKit.h"
+#include "api/controlfactory.h"
+#include "api/pagebuilder.h"
+#include "core/jsonutil.h"
+#include "skin/skinstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QStringList>
+#include <QWidget>
+#include <cstdlib>
+
+namespace MrvTest {
+
+void startLibrary()
+{
+    initMorvane();
+}
+
+QString writeFile(const QString &dir, const QString &relativePath, const QByteArray &bytes)
+{
+    const QString path = QDir(dir).filePath(relativePath);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QString writeImage(const QString &dir, const QString &relativePath, QSize size, const QColor &color)
+{
+    const QString path = QDir(dir).filePath(relativePath);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QString();
+    if (!filledImage(size.width(), size.height(), color).save(path, "PNG"))
+        return QString();
+    return path;
+}
+
+SkinDir::SkinDir() = default;
+
+QString SkinDir::path() const
+{
+    return m_dir.path() + QLatin1Char('/');
+}
+
+QString SkinDir::addFile(const QString &relativePath, const QByteArray &bytes)
+{
+    return writeFile(m_dir.path(), relativePath, bytes);
+}
+
+QString SkinDir::addImage(const QString &relativePath, QSize size, const QColor &color)
+{
+    return writeImage(m_dir.path(), relativePath, size, color);
+}
+
+QString SkinDir::setStyleJson(const QByteArray &json)
+{
+    return addFile(QStringLiteral("style.json"), json);
+}
+
+bool SkinDir::load() const
+{
+    return MrvQtLib::SkinStore::instance().loadSkinDirectory(path());
+}
+
+QWidget *buildFromJson(QWidget *target, const QByteArray &json)
+{
+    return MrvQtLib::buildPageFromText(target, json.constData(), json.constData() + json.size());
+}
+
+Page windowFromJson(const QByteArray &json)
+{
+    Page page;
+    page.window.reset(new MrvQtLib::MrvQWindow(nullptr));
+    page.last = buildFromJson(page.window.get(), json);
+    return page;
+}
+
+QImage grabImage(QWidget *widget)
+{
+    return widget ? widget->grab().toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+QImage filledImage(int width, int height, const QColor &color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+bool sameColor(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qAlpha(a) - qAlpha(b)) <= tolerance && std::abs(qRed(a) - qRed(b)) <= tolerance
+        && std::abs(qGreen(a) - qGreen(b)) <= tolerance && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QString argbText(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, const QPoint &global,
+               Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+ProbeImpl::ProbeImpl(QWidget *owner) : MrvQControlBaseImpl(owner) {}
+
+static QString nameOf(const QWidget *w)
+{
+    return w ? w->objectName() : QStringLiteral("0");
+}
+
+bool ProbeImpl::load(const Json::Value &element)
+{
+    QString entry = QStringLiteral("load:%1 in %2").arg(nameOf(owner()), nameOf(owner()->parentWidget()));
+    const Json::Value *attr = MrvQtLib::jsonMember(element, "attr");
+    bool result = true;
+    if (attr) {
+        QString peek;
+        if (MrvQtLib::readUtf8(*attr, "peek", peek)) {
+            const QWidget *other = owner()->window()->findChild<QWidget *>(peek);
+            const QRect g = other ? other->geometry() : QRect();
+            entry += QStringLiteral(" peek %1=%2,%3 %4x%5").arg(peek).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        }
+        MrvQtLib::readBool(*attr, "loadResult", result);
+    }
+    probeLog() << entry;
+    return result;
+}
+
+void ProbeImpl::finish()
+{
+    int children = 0;
+    for (QObject *child : owner()->children())
+        children += MrvQtLib::controlOf(qobject_cast<QWidget *>(child)) ? 1 : 0;
+    probeLog() << QStringLiteral("finish:%1 children=%2").arg(nameOf(owner())).arg(children);
+}
+
+ProbeControl::ProbeControl(QWidget *parent) : MrvQControl<QWidget, ProbeImpl>(parent)
+{
+    probeLog() << QStringLiteral("new:parent=%1").arg(parent ? QStringLiteral("set") : QStringLiteral("0"));
+}
+
+QStringList &probeLog()
+{
+    static QStringList log;
+    return log;
+}
+
+void registerProbeType(const char *typeName)
+{
+    MrvQtLib::registerControlType(typeName, &MrvQtLib::createControlOf<ProbeControl>);
+}
+
+} // namespace MrvTest
