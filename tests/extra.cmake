@@ -5,5 +5,7 @@ if(TARGET tst_mrvview AND TARGET mrvview AND TARGET demo_skin_zip)
     MRVVIEW_PATH="$<TARGET_FILE:mrvview>"
     MRV_DEMO_SKIN_DIR="${MRV_DEMO_SKIN_DIR}"
     MRV_DEMO_ZIP="${MRV_DEMO_ZIP}")
+  target_sources(tst_mrvview PRIVATE ${CMAKE_SOURCE_DIR}/tools/mrvview/windowbuttons.cpp)
+  target_include_directories(tst_mrvview PRIVATE ${CMAKE_SOURCE_DIR}/tools/mrvview)
   add_dependencies(tst_mrvview mrvview demo_skin_zip)
 endif()

@@ -1,10 +1,14 @@
-// The preview host run as a separate process, as a skin designer runs it.
+// The preview host run as a separate process, as a skin designer runs it, and its
+// wiring of caption buttons.
+#include "windowbuttons.h"
+
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +71,7 @@ private slots:
     void subPages_data();
     void subPages();
     void help();
+    void captionButtons();
 
 private:
     QTemporaryDir m_tmp;
@@ -222,6 +227,30 @@ void TstMrvView::help()
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.contains(QStringLiteral("Usage: mrvview")));
     QVERIFY(r.out.contains(QStringLiteral("--screenshot")));
+}
+
+void TstMrvView::captionButtons()
+{
+    QWidget window;
+    auto *panel = new QWidget(&window); // found at any depth, as in a page's caption strip
+    auto *close = new QPushButton(panel);
+    close->setObjectName(QStringLiteral("close"));
+    auto *maximize = new QPushButton(panel);
+    maximize->setObjectName(QStringLiteral("maximize"));
+    auto *other = new QPushButton(panel);
+    other->setObjectName(QStringLiteral("closeAll"));
+    QCOMPARE(MrvView::connectWindowButtons(&window), 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    other->click();
+    QVERIFY(window.isVisible());
+    maximize->click();
+    QVERIFY(window.isMaximized());
+    maximize->click();
+    QVERIFY(!window.isMaximized());
+    close->click();
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TstMrvView)

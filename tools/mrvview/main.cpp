@@ -75,6 +75,8 @@ int main(int argc, char **argv)
         }
     }
 
+    host.connectCaptionButtons();
+
     if (!options.screenshot.isEmpty()) {
         QWidget *window = host.firstWindow();
         if (!window) {

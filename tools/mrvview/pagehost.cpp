@@ -1,6 +1,7 @@
 #include "pagehost.h"
 
 #include "options.h"
+#include "windowbuttons.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -217,6 +218,12 @@ bool PageHost::buildSubPage(const SubPageRequest &request, QString &error)
         return false;
     }
     return true;
+}
+
+void PageHost::connectCaptionButtons()
+{
+    for (const QPointer<QWidget> &window : qAsConst(m_windows))
+        connectWindowButtons(window);
 }
 
 QWidget *PageHost::firstWindow() const

@@ -40,6 +40,9 @@ public:
     // Builds one page; on success its window is remembered under the returned id.
     bool buildPage(const QString &page, QString &error);
     bool buildSubPage(const SubPageRequest &request, QString &error);
+    // Once pages and sub-pages are built: the close, minimize and maximize buttons of
+    // every page act on their window.
+    void connectCaptionButtons();
     // Window of the first page built, or null.
     QWidget *firstWindow() const;
 
