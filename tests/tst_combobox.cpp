@@ -399,7 +399,7 @@ void TestComboBox::popupBackground()
 {
     MrvQComboBox c;
     c.resize(120, 30);
-    QVERIFY(c.loadAttributes(json(R"({"style":[["cbCyan",0,12],["cbRed",0,13]]})")));
+    QVERIFY(c.loadAttributes(json(R"({"style":[["cbCyan",0,12],["cbRed",0,13],["cbGreen",0,14]]})")));
     c.addItem(QStringLiteral("one"));
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
@@ -413,6 +413,13 @@ void TestComboBox::popupBackground()
     QCOMPARE(list->sizeHintForRow(0), 25);
     QCOMPARE(hex(img.pixel(img.width() - 5, 5)), hex(kRed));                 // the item
     QCOMPARE(hex(img.pixel(img.width() / 2, img.height() - 5)), hex(kCyan)); // below the last item
+
+    // The item under the mouse gets its own look in the open popup.
+    c.addItem(QStringLiteral("two"));
+    list->window()->resize(list->window()->width(), 100);
+    QMouseEvent move(QEvent::MouseMove, QPoint(20, 25 + 12), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QTRY_COMPARE(hex(list->viewport()->grab().toImage().pixel(img.width() - 5, 25 + 12)), hex(kGreen));
     c.hidePopup();
 }
 

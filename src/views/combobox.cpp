@@ -177,8 +177,6 @@ MrvQComboList::MrvQComboList(MrvQComboBoxImpl *state, QWidget *parent)
 {
     setItemDelegate(&m_delegate);
     viewport()->installEventFilter(this);
-    // Hover events on the viewport give items their under-the-mouse look.
-    viewport()->setAttribute(Qt::WA_Hover, true);
     setFrameStyle(0);
     viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
 }

@@ -1,0 +1,201 @@
+#include "views/list.h"
+
+#include "api/designpreview.h"
+#include "controls/slider.h"
+#include "core/jsonutil.h"
+#include "core/scrollbarreader.h"
+#include "skin/skinstore.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kDefaultItemHeight = 20; // also what an "itemHeight" of 0 means
+constexpr int kLookCount = 4;
+constexpr int kBackgroundSlot = 0;
+constexpr int kItemStyleSlot = 2; // 2 plain (fills all), 3 hover, 4 selected
+constexpr int kItemFontSlot = 6;  // 6 plain (fills all), 7 hover, 8 selected
+constexpr int kItemSlots = 3;
+constexpr int kSampleItemCount = 20;
+const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
+
+template <class Record>
+void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
+{
+    if (look == 0) {
+        for (Record &r : group)
+            r = rec;
+    } else {
+        group[look] = rec;
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// MrvQListImpl
+
+MrvQListImpl::MrvQListImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+{
+    itemHeight = kDefaultItemHeight;
+}
+
+MrvQListImpl::~MrvQListImpl() = default;
+
+int MrvQListImpl::effectiveItemHeight() const
+{
+    return itemHeight == 0 ? kDefaultItemHeight : itemHeight;
+}
+
+bool MrvQListImpl::load(const Json::Value &element)
+{
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (slot == kBackgroundSlot) {
+            store.findStyle(name, backgroundStyle);
+        } else if (slot >= kItemStyleSlot && slot < kItemStyleSlot + kItemSlots) {
+            StyleRecord rec;
+            if (store.findStyle(name, rec))
+                storeLook(itemStyle, slot - kItemStyleSlot, rec);
+        } else if (slot >= kItemFontSlot && slot < kItemFontSlot + kItemSlots) {
+            FontRecord rec;
+            if (store.findFont(name, rec))
+                storeLook(itemFont, slot - kItemFontSlot, rec);
+        }
+    });
+
+    auto *list = qobject_cast<MrvQList *>(owner());
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr)) {
+        bool multi = false;
+        if (list && readBool(*attr, "multiselect", multi))
+            list->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        readInt(*attr, "itemHeight", itemHeight);
+    }
+    if (list)
+        readScrollBarChildren(element, list->horizontalBar(), list->verticalBar(), ScrollBarHost::List);
+    return true;
+}
+
+void MrvQListImpl::finish()
+{
+    if (!isDesignPreview())
+        return;
+    auto *list = qobject_cast<QListWidget *>(owner());
+    if (!list)
+        return;
+    for (int i = 0; i < kSampleItemCount; ++i)
+        list->addItem(QStringLiteral("item %1").arg(i));
+}
+
+// ---------------------------------------------------------------------------
+// MrvQListItemDelegate
+
+MrvQListItemDelegate::MrvQListItemDelegate(MrvQListImpl *state) : QItemDelegate(nullptr), m_state(state) {}
+
+MrvQListItemDelegate::~MrvQListItemDelegate() = default;
+
+QSize MrvQListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    Q_UNUSED(index)
+    return QSize(option.rect.width(), m_state ? m_state->effectiveItemHeight() : kDefaultItemHeight);
+}
+
+void MrvQListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    if (!m_state || !painter || !index.isValid())
+        return;
+    painter->save();
+    QString text;
+    if (const QAbstractItemModel *model = index.model()) {
+        const QMap<int, QVariant> data = model->itemData(index);
+        if (!data.isEmpty())
+            text = data.first().toString(); // lowest role first: the display text
+    }
+    int look = MrvQListImpl::PlainItem;
+    if (option.state & QStyle::State_MouseOver)
+        look = MrvQListImpl::HoverItem;
+    else if (option.state & QStyle::State_Selected)
+        look = MrvQListImpl::SelectedItem;
+    StylePainter::drawStyle(painter, m_state->itemStyle[look], option.rect);
+    StylePainter::drawText(painter, text, m_state->itemFont[look], option.rect);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------
+// MrvQList
+
+MrvQList::MrvQList(QWidget *parent) : MrvQControl<QListWidget, MrvQListImpl>(parent)
+{
+    m_delegate = new MrvQListItemDelegate(d());
+    setItemDelegate(m_delegate);
+    m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
+    m_vbar = new MrvQScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(m_vbar);
+    setHorizontalScrollBar(m_hbar);
+    setFrameStyle(0);
+    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+    viewport()->installEventFilter(this);
+    setAttribute(Qt::WA_MouseTracking, true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+MrvQList::~MrvQList()
+{
+    // The view holds the delegate through a guarded pointer; the scroll bars go
+    // with the other children.
+    delete m_delegate;
+    m_delegate = nullptr;
+}
+
+bool MrvQList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event && watched == viewport() && event->type() == QEvent::Paint) {
+        if (d()) {
+            QPainter p(viewport());
+            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
+        }
+        return false; // the items are painted over it
+    }
+    return QListWidget::eventFilter(watched, event);
+}
+
+void MrvQList::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+}
+
+void MrvQList::mousePressEvent(QMouseEvent *event)
+{
+    QListWidget::mousePressEvent(event);
+}
+
+void MrvQList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void MrvQList::mouseMoveEvent(QMouseEvent *event)
+{
+    QListWidget::mouseMoveEvent(event);
+}
+
+void MrvQList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void MrvQList::enterEvent(QEvent *event)
+{
+    QListWidget::enterEvent(event);
+}
+
+void MrvQList::leaveEvent(QEvent *event)
+{
+    QListWidget::leaveEvent(event);
+}
+
+} // namespace MrvQtLib

@@ -1,0 +1,85 @@
+#pragma once
+// The list: a one-column QListWidget painted from the skin: a background behind the
+// items, a background and a font for plain, hovered and selected items, a fixed item
+// height and two skinned scroll bars. Items and signals are QListWidget's.
+#include "core/control.h"
+
+#include <QItemDelegate>
+#include <QListWidget>
+
+namespace MrvQtLib {
+
+class MrvQScrollBar;
+
+class MrvQListImpl : public MrvQControlBaseImpl {
+    Q_OBJECT
+public:
+    explicit MrvQListImpl(QWidget *owner);
+    ~MrvQListImpl() override;
+
+    // "style" slots: 0 background; 2 plain item (fills all four), 3 hover, 4 selected;
+    // 6 plain item font (fills all four), 7 hover, 8 selected. "attr": "multiselect",
+    // "itemHeight". Then the "scrollbar" children. Always true.
+    bool load(const Json::Value &element);
+    // The 20 sample items in design-preview mode.
+    void finish() override;
+
+    // The height every item gets: itemHeight, or the default when it is 0.
+    int effectiveItemHeight() const;
+
+    // Indexes into itemStyle / itemFont.
+    enum ItemLook { PlainItem = 0, HoverItem = 1, SelectedItem = 2, FourthItem = 3 };
+
+    int itemHeight = 20;
+    StyleRecord backgroundStyle;
+    StyleRecord itemStyle[4];
+    FontRecord itemFont[4];
+};
+
+class MrvQListItemDelegate : public QItemDelegate {
+    Q_OBJECT
+public:
+    explicit MrvQListItemDelegate(MrvQListImpl *state);
+    ~MrvQListItemDelegate() override;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Background and text only; the item under the mouse wins over the selected one.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    MrvQListImpl *m_state;
+};
+
+class MrvQList : public MrvQControl<QListWidget, MrvQListImpl> {
+    Q_OBJECT
+    Q_INTERFACES(MrvQtLib::IMrvQControlBase)
+public:
+    explicit MrvQList(QWidget *parent = nullptr);
+    ~MrvQList() override;
+    QString typeName() override { return QStringLiteral("qtlist"); }
+
+    // Paints backgroundStyle over the viewport before the items.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    MrvQScrollBar *horizontalBar() const { return m_hbar; }
+    MrvQScrollBar *verticalBar() const { return m_vbar; }
+    MrvQListItemDelegate *listDelegate() const { return m_delegate; }
+
+protected:
+    // The list is painted by QListView on its viewport and keeps no visual state:
+    // these are Qt's handlers only, without the state object's hooks.
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    MrvQScrollBar *m_hbar = nullptr;
+    MrvQScrollBar *m_vbar = nullptr;
+    MrvQListItemDelegate *m_delegate = nullptr;
+};
+
+} // namespace MrvQtLib
