@@ -68,6 +68,7 @@ private slots:
     void malformedPagesFail_data();
     void malformedPagesFail();
 
+    void deepChildChainWithinReaderLimit();
     void factoryRegistration();
 
 private:
@@ -376,6 +377,25 @@ void TestPageBuilder::malformedPagesFail()
     }
     QVERIFY(!result);
     QVERIFY(window.findChildren<MrvTest::ProbeControl *>().isEmpty());
+}
+
+// As deep as the JSON reader lets a page go: built, placed and painted without
+// running out of stack.
+void TestPageBuilder::deepChildChainWithinReaderLimit()
+{
+    constexpr int depth = 480; // two JSON levels per control; the reader stops at 1000
+    QByteArray page = R"({"elements": [)";
+    for (int i = 0; i < depth; ++i)
+        page += R"({"type": "tstprobe", "x": 1, "y": 1, "w": 2000, "h": 2000, "child": [)";
+    for (int i = 0; i < depth; ++i)
+        page += "]}";
+    page += "]}";
+    MrvQWindow window;
+    window.resize(100, 100);
+    QVERIFY(MrvTest::buildFromJson(&window, page));
+    QCOMPARE(window.findChildren<MrvTest::ProbeControl *>().size(), depth);
+    window.show();
+    QVERIFY(!MrvTest::grabImage(&window).isNull());
 }
 
 void TestPageBuilder::factoryRegistration()
