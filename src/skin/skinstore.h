@@ -30,10 +30,14 @@ public:
     bool loadSkinArchiveFromMemory(const void *data, qint64 size);
     bool loadSkinDirectory(const QString &dir);
 
-    // Archive entries only; the skin directory is the caller's business.
+    // Archive entries only; the skin directory is the caller's business. The name is
+    // lower-cased and its backslashes become slashes; a name with non-ASCII letters is
+    // also tried as its UTF-8 bytes. Outputs may be null; untouched on a miss.
     bool findFile(const QString &name, const char **data, int *size) const;
     QString skinDirectory() const;
-    // Owned by the store; never delete. Null when no source has the image.
+    // Owned by the store; never delete. Null when no source has the image, or when it
+    // cannot be decoded or holds more than 256 MiB of pixels; such a failure is
+    // remembered until the next skin load, so it is not decoded again at every paint.
     QImage *findImage(const QString &name);
     bool findStyle(const QString &name, StyleRecord &out) const;
     bool findFont(const QString &name, FontRecord &out) const;
@@ -44,7 +48,7 @@ public:
     QMap<QString, StyleRecord> &styleTable() { return m_styles; }
     QMap<QString, FontRecord> &fontTable() { return m_fonts; }
 
-    // Number of image decodes done so far (for tests and benchmarks).
+    // Number of image decode attempts so far (for tests and benchmarks).
     int decodeCount() const { return m_decodes; }
 
     ~SkinStore();
