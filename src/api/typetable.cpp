@@ -9,6 +9,7 @@
 #include "controls/pushbutton.h"
 #include "controls/slider.h"
 #include "controls/switch.h"
+#include "views/treeview.h"
 
 namespace MrvQtLib {
 
@@ -54,6 +55,8 @@ void registerBuiltinTypes()
     registerControlType("qtlcdnumber", &createControlOf<MrvQLCDNumber>);
     registerControlType("qtswitch", &createControlOf<MrvQSwitch>);
     registerControlType("switch", &createControlOf<MrvQSwitch>);
+    registerControlType("qttree", &createControlOf<MrvQTreeView>);
+    registerControlType("tree", &createControlOf<MrvQTreeView>);
 }
 
 } // namespace MrvQtLib

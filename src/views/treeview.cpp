@@ -1,0 +1,236 @@
+#include "views/treeview.h"
+
+#include "api/designpreview.h"
+#include "controls/slider.h"
+#include "core/jsonutil.h"
+#include "skin/skinstore.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+
+namespace MrvQtLib {
+
+namespace {
+constexpr int kDefaultItemHeight = 20; // what an "itemHeight" of 0 means
+constexpr int kLookCount = 4;
+constexpr int kBackgroundSlot = 0;
+constexpr int kItemStyleSlot = 2; // 2 plain (fills all), 3 hover, 4 selected, 5 fourth
+constexpr int kItemFontSlot = 6;  // 6 plain (fills all), 7 hover, 8 selected, 9 fourth
+constexpr int kSampleRowCount = 100;
+const char kTransparentTree[] = "background-color: rgba(0, 0, 0, 0);";
+
+template <class Record>
+void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
+{
+    if (look == 0) {
+        for (Record &r : group)
+            r = rec;
+    } else if (look > 0 && look < kLookCount) {
+        group[look] = rec;
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// MrvQTreeViewImpl
+
+MrvQTreeViewImpl::MrvQTreeViewImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget) {}
+
+MrvQTreeViewImpl::~MrvQTreeViewImpl() = default;
+
+int MrvQTreeViewImpl::effectiveItemHeight() const
+{
+    return itemHeight == 0 ? kDefaultItemHeight : itemHeight;
+}
+
+bool MrvQTreeViewImpl::load(const Json::Value &element)
+{
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (slot == kBackgroundSlot) {
+            store.findStyle(name, backgroundStyle);
+        } else if (slot >= kItemStyleSlot && slot < kItemStyleSlot + kLookCount) {
+            StyleRecord rec;
+            if (store.findStyle(name, rec))
+                storeLook(itemStyle, slot - kItemStyleSlot, rec);
+        } else if (slot >= kItemFontSlot && slot < kItemFontSlot + kLookCount) {
+            FontRecord rec;
+            if (store.findFont(name, rec))
+                storeLook(itemFont, slot - kItemFontSlot, rec);
+        }
+    });
+
+    if (auto *tree = qobject_cast<MrvQTreeView *>(owner())) {
+        ScrollBarNumbers numbers{scrollBarArrowSize, scrollBarThickness};
+        readScrollBarChildren(element, tree->horizontalBar(), tree->verticalBar(), ScrollBarHost::TreeView,
+                              &numbers);
+        scrollBarArrowSize = numbers.arrowSize;
+        scrollBarThickness = numbers.thickness;
+    }
+
+    const Json::Value *attr = jsonMember(element, "attr");
+    if (jsonIsObject(attr))
+        readInt(*attr, "itemHeight", itemHeight);
+    return true;
+}
+
+void MrvQTreeViewImpl::draw(QPainter *painter, const QRect &rect)
+{
+    drawStyle(painter, backgroundStyle, rect);
+}
+
+void MrvQTreeViewImpl::finish()
+{
+    if (!isDesignPreview())
+        return;
+    auto *tree = qobject_cast<QTreeView *>(owner());
+    if (!tree)
+        return;
+    auto *model = new QStandardItemModel(tree);
+    for (int i = 0; i < kSampleRowCount; ++i) {
+        auto *top = new QStandardItem(QStringLiteral("item1"));
+        top->setCheckable(true);
+        top->insertRow(top->rowCount(), QList<QStandardItem *>{new QStandardItem(QStringLiteral("item2")),
+                                                                new QStandardItem(QStringLiteral("item3"))});
+        model->appendRow(top);
+    }
+    tree->setModel(model);
+}
+
+// ---------------------------------------------------------------------------
+// MrvQTreeViewItemDelegate
+
+MrvQTreeViewItemDelegate::MrvQTreeViewItemDelegate(MrvQTreeViewImpl *state) : QItemDelegate(nullptr), m_state(state)
+{
+}
+
+MrvQTreeViewItemDelegate::~MrvQTreeViewItemDelegate() = default;
+
+QSize MrvQTreeViewItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QItemDelegate::sizeHint(option, index);
+    size.setHeight(m_state ? m_state->effectiveItemHeight() : kDefaultItemHeight);
+    return size;
+}
+
+void MrvQTreeViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
+{
+    if (!m_state || !painter || !index.isValid())
+        return;
+    painter->save();
+    QString text;
+    if (const QAbstractItemModel *model = index.model()) {
+        const QMap<int, QVariant> data = model->itemData(index);
+        if (!data.isEmpty())
+            text = data.first().toString(); // lowest role first: the display text
+    }
+    int look = MrvQTreeViewImpl::PlainRow;
+    if (option.state & QStyle::State_Selected)
+        look = MrvQTreeViewImpl::SelectedRow;
+    else if (option.state & QStyle::State_MouseOver)
+        look = MrvQTreeViewImpl::HoverRow;
+    const FontRecord &font = m_state->itemFont[look];
+    StylePainter::drawStyle(painter, m_state->itemStyle[look], option.rect);
+    StylePainter::drawText(painter, text, font, option.rect);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------
+// MrvQTreeHeader
+
+MrvQTreeHeader::MrvQTreeHeader(MrvQTreeViewImpl *state, Qt::Orientation orientation, QWidget *parent)
+    : QHeaderView(orientation, parent), m_state(state)
+{
+}
+
+MrvQTreeHeader::~MrvQTreeHeader() = default;
+
+void MrvQTreeHeader::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter p(viewport());
+    p.end();
+}
+
+// ---------------------------------------------------------------------------
+// MrvQTreeConerWidget, MrvQTreeViewport
+
+MrvQTreeConerWidget::MrvQTreeConerWidget(QWidget *parent) : QWidget(parent) {}
+
+MrvQTreeConerWidget::~MrvQTreeConerWidget() = default;
+
+void MrvQTreeConerWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    if (!m_state)
+        return;
+    QPainter p(this);
+    StylePainter::drawStyle(&p, m_state->backgroundStyle, QRect(0, 0, width(), height()));
+}
+
+MrvQTreeViewport::MrvQTreeViewport(QWidget *parent) : MrvQTreeConerWidget(parent) {}
+
+// ---------------------------------------------------------------------------
+// MrvQTreeView
+
+MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeViewImpl>(parent)
+{
+    m_delegate = new MrvQTreeViewItemDelegate(d());
+    m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
+    m_vbar = new MrvQScrollBar(Qt::Vertical, this);
+
+    m_header = new MrvQTreeHeader(d(), Qt::Horizontal, this);
+    setHeader(m_header);
+    setHeaderHidden(true);
+
+    m_corner = new MrvQTreeConerWidget(this);
+    m_corner->setState(d());
+    setCornerWidget(m_corner);
+    m_viewport = new MrvQTreeViewport(this);
+    m_viewport->setState(d());
+    setViewport(m_viewport);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+
+    setVerticalScrollBar(m_vbar);
+    setHorizontalScrollBar(m_hbar);
+    setItemDelegate(m_delegate);
+
+    setStyleSheet(QString::fromUtf8(kTransparentTree));
+    viewport()->installEventFilter(this);
+
+    setExpandsOnDoubleClick(true);
+    setAttribute(Qt::WA_MouseTracking, true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+MrvQTreeView::~MrvQTreeView()
+{
+    // The state object goes before the widgets that point at it paint again; the
+    // view holds the delegate through a guarded pointer only.
+    m_corner->setState(nullptr);
+    m_viewport->setState(nullptr);
+    delete m_impl;
+    m_impl = nullptr;
+    delete m_delegate;
+    m_delegate = nullptr;
+}
+
+bool MrvQTreeView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event && watched == viewport() && event->type() == QEvent::Paint) {
+        if (d()) {
+            QPainter p(viewport());
+            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
+        }
+        return false; // the rows are painted over it
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+} // namespace MrvQtLib
