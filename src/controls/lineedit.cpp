@@ -285,7 +285,7 @@ bool MrvQTextEditImpl::load(const Json::Value &element)
         readInt(*attr, "rightMargin", right);
         readInt(*attr, "topMargin", top);
         readInt(*attr, "bottomMargin", bottom);
-        edit->setKeptContentsMargins(left, top, right, bottom);
+        edit->setTextMargins(left, top, right, bottom);
     }
     readScrollBarChildren(element, edit->horizontalBar(), edit->verticalBar(), ScrollBarHost::TextEdit);
     return true;
@@ -302,11 +302,9 @@ MrvQTextEdit::MrvQTextEdit(QWidget *parent) : MrvQControl<QTextEdit, MrvQTextEdi
     setVerticalScrollBar(m_vbar);
 }
 
-void MrvQTextEdit::setKeptContentsMargins(int left, int top, int right, int bottom)
+void MrvQTextEdit::setTextMargins(int left, int top, int right, int bottom)
 {
-    m_margins = QMargins(left, top, right, bottom);
-    m_keepMargins = true;
-    setContentsMargins(m_margins);
+    setViewportMargins(left, top, right, bottom);
 }
 
 bool MrvQTextEdit::event(QEvent *e)
@@ -322,15 +320,6 @@ void MrvQTextEdit::paintEvent(QPaintEvent *e)
 {
     d()->applyStateFont(d()->state());
     QTextEdit::paintEvent(e);
-}
-
-void MrvQTextEdit::changeEvent(QEvent *e)
-{
-    QTextEdit::changeEvent(e);
-    // QFrame recomputes the contents margins from its frame widths when the style
-    // (style sheets included) changes, which drops the element's margins.
-    if (e && e->type() == QEvent::StyleChange && m_keepMargins && contentsMargins() != m_margins)
-        setContentsMargins(m_margins);
 }
 
 void MrvQTextEdit::enterEvent(QEvent *e)

@@ -93,8 +93,10 @@ public:
 
     MrvQScrollBar *horizontalBar() const { return m_hbar; }
     MrvQScrollBar *verticalBar() const { return m_vbar; }
-    // Contents margins that survive Qt's frame updates (see changeEvent).
-    void setKeptContentsMargins(int left, int top, int right, int bottom);
+    // The element's margins around the text. They are viewport margins: the scroll
+    // area sets its contents margins back to its frame widths at every resize.
+    void setTextMargins(int left, int top, int right, int bottom);
+    QMargins textMargins() const { return viewportMargins(); }
 
 protected:
     // The skin background is painted on the text edit itself, behind the transparent
@@ -102,7 +104,6 @@ protected:
     bool event(QEvent *e) override;
     // Paint events of the viewport: state font, then QTextEdit's text and cursor.
     void paintEvent(QPaintEvent *e) override;
-    void changeEvent(QEvent *e) override;
     void enterEvent(QEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
@@ -113,8 +114,6 @@ protected:
 private:
     MrvQScrollBar *m_hbar = nullptr;
     MrvQScrollBar *m_vbar = nullptr;
-    QMargins m_margins;
-    bool m_keepMargins = false;
 };
 
 class MrvQSpinBoxImpl : public MrvQControlBaseImpl {
