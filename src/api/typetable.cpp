@@ -9,6 +9,11 @@
 #include "controls/pushbutton.h"
 #include "controls/slider.h"
 #include "controls/switch.h"
+#include "views/combobox.h"
+#include "views/list.h"
+#include "views/tableview.h"
+#include "views/tabwidget.h"
+#include "views/scrollview.h"
 #include "views/treeview.h"
 
 namespace MrvQtLib {
@@ -57,6 +62,16 @@ void registerBuiltinTypes()
     registerControlType("switch", &createControlOf<MrvQSwitch>);
     registerControlType("qttree", &createControlOf<MrvQTreeView>);
     registerControlType("tree", &createControlOf<MrvQTreeView>);
+    registerControlType("qtscrollview", &createControlOf<MrvQScrollView>);
+    registerControlType("scrollview", &createControlOf<MrvQScrollView>);
+    registerControlType("qtlist", &createControlOf<MrvQList>);
+    registerControlType("list", &createControlOf<MrvQList>);
+    registerControlType("qtdatagrid", &createControlOf<MrvQTableView>);
+    registerControlType("datagrid", &createControlOf<MrvQTableView>);
+    registerControlType("qtcombobox", &createControlOf<MrvQComboBox>);
+    registerControlType("combobox", &createControlOf<MrvQComboBox>);
+    registerControlType("qttab", &createControlOf<MrvQTabWidget>);
+    registerControlType("tab", &createControlOf<MrvQTabWidget>);
 }
 
 } // namespace MrvQtLib
