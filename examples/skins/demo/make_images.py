@@ -139,6 +139,17 @@ def button(name, top, bottom, border):
     save(img, name)
 
 
+def framed(name, w, h, radius, fill, border):
+    """Flat face with a one-pixel border that follows its rounded corners."""
+    img = image(w, h)
+    p = painter(img)
+    p.setBrush(QColor(fill))
+    p.setPen(QPen(QColor(border), 1))
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius)
+    p.end()
+    save(img, name)
+
+
 # ---- icons -----------------------------------------------------------------------------
 
 def icon(name, size, draw, color):
@@ -299,6 +310,12 @@ def main():
     button("button_primary.png", "#4a86f0", "#2f6adb", "#2a5fc4")
     button("button_primary_hover.png", "#5b93f5", "#3a77e6", "#2f66cf")
     button("button_primary_pressed.png", "#2f66cf", "#2b5cbc", "#264f9f")
+    # Margins: radius + 1 (card 9, secondary buttons 6).
+    framed("card.png", 24, 24, 8, "#ffffff", "#e3e8ef")
+    framed("button_secondary.png", 16, 28, 5, "#ffffff", "#c9d2de")
+    framed("button_secondary_hover.png", 16, 28, 5, "#f3f7fc", "#9fb4cf")
+    framed("button_secondary_pressed.png", 16, 28, 5, "#e7eef7", "#9fb4cf")
+    framed("button_secondary_disabled.png", 16, 28, 5, "#f6f8fb", "#e1e6ed")
 
     for name, draw in (("new", draw_new), ("open", draw_open), ("save", draw_save),
                        ("undo", draw_undo), ("redo", draw_redo), ("export", draw_export),
