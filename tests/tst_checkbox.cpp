@@ -320,6 +320,8 @@ void TestCheckBox::checkBoxTextOffset_data()
     QTest::newRow("empty icon: no offset") << QByteArray(R"({"iconPath":""})") << false << 0;
     QTest::newRow("showIcon false: no offset") << QByteArray(R"({"iconPath":"wide.png","showIcon":false})")
                                                << false << 0;
+    // An offset as large as an int holds moves the text out of sight, nothing else.
+    QTest::newRow("huge iconX") << QByteArray(R"({"iconPath":"wide.png","iconX":2147483647})") << false << -1;
 }
 
 void TestCheckBox::checkBoxTextOffset()
@@ -336,8 +338,11 @@ void TestCheckBox::checkBoxTextOffset()
     box.setChecked(checked);
     const QImage img = drawIn(&box, box.d(), Normal, kWhite);
     const int first = firstColumnOf(img, kRed);
-    QVERIFY2(first >= textStart && first <= textStart + 4,
-             qPrintable(QStringLiteral("text starts at %1, its area at %2").arg(first).arg(textStart)));
+    if (textStart < 0)
+        QCOMPARE(first, -1);
+    else
+        QVERIFY2(first >= textStart && first <= textStart + 4,
+                 qPrintable(QStringLiteral("text starts at %1, its area at %2").arg(first).arg(textStart)));
 
     box.setShowText(false);
     QCOMPARE(firstColumnOf(drawIn(&box, box.d(), Normal, kWhite), kRed), -1);

@@ -18,6 +18,7 @@ constexpr int kUncheckedFontSlot = 8;
 constexpr int kCheckedFontSlot = 9;
 constexpr int kIgnoredPlacement = -1;  // radio "iconHor"/"iconVer" value that changes nothing
 constexpr int kRadioTextGap = 2;       // pixels between a radio icon and its text
+constexpr qint64 kMaxTextOffset = 1 << 24; // keeps skin offsets far from int overflow
 
 // Backgrounds start invalid: nothing is painted behind text and icon until a skin
 // names a style.
@@ -147,7 +148,7 @@ void MrvQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
     int tx = 0;
     if (showIcon && iconPlacement.hor == 0) {
         if (const QImage *image = iconImage(iconPath))
-            tx = image->width() + iconPlacement.x;
+            tx = int(qBound(-kMaxTextOffset, qint64(image->width()) + iconPlacement.x, kMaxTextOffset));
     }
     if (showText)
         drawText(painter, button->text(), checked ? checkedFont : uncheckedFont, rect.left() + tx, rect.top(), W - tx,
