@@ -119,6 +119,7 @@ private slots:
     void fontsPerCheckedState_data();
     void fontsPerCheckedState();
     void tableViewSetters();
+    void drawsIntoTheGivenRectangle();
     void checkBoxClickToggles();
 
     void radioTogglesOnEveryRelease();
@@ -436,6 +437,24 @@ void TestCheckBox::tableViewSetters()
     const QImage img = drawIn(&stamp, stamp.d(), Normal);
     const QString why = iconMismatch(img, *skinImage(QStringLiteral("IDB_CHECKED")), QPoint(0, 2), kCanvas);
     QVERIFY2(why.isEmpty(), qPrintable(why));
+}
+
+void TestCheckBox::drawsIntoTheGivenRectangle()
+{
+    // Item views draw a template check box into a cell: everything follows the cell.
+    MrvQCheckBox box;
+    box.loadAttributes(json(R"({"style":[["redText",0,8]],"attr":{"text":"HH"}})"));
+    box.resize(kW, kH);
+    QImage img(300, kH, QImage::Format_ARGB32);
+    img.fill(kWhite);
+    QPainter p(&img);
+    box.d()->draw(&p, QRect(200, 0, kW, kH));
+    p.end();
+    QCOMPARE(inkIn(img, QRect(0, 0, 200, kH), kWhite), 0);
+    const QString why = iconMismatch(img, *skinImage(QStringLiteral("IDB_UNCHECK")), QPoint(200, 7), kWhite);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const int first = firstColumnOf(img, kRed);
+    QVERIFY2(first >= 216 && first <= 220, qPrintable(QString::number(first)));
 }
 
 void TestCheckBox::checkBoxClickToggles()
