@@ -1,0 +1,90 @@
+#include "views/scrollview.h"
+
+#include "controls/container.h"
+#include "controls/slider.h"
+#include "core/jsonutil.h"
+#include "core/scrollbarreader.h"
+#include "skin/skinstore.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace MrvQtLib {
+
+namespace {
+const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
+} // namespace
+
+// ---------------------------------------------------------------------------
+// MrvQScrollViewImpl
+
+MrvQScrollViewImpl::MrvQScrollViewImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget) {}
+
+MrvQScrollViewImpl::~MrvQScrollViewImpl() = default;
+
+bool MrvQScrollViewImpl::load(const Json::Value &element)
+{
+    SkinStore &store = SkinStore::instance();
+    forEachStyleEntry(element, [&](const QString &name, int slot) {
+        if (slot >= 0)
+            store.findStyle(name, backgroundStyle);
+    });
+    if (auto *view = qobject_cast<MrvQScrollView *>(owner()))
+        readScrollBarChildren(element, view->horizontalBar(), view->verticalBar(), ScrollBarHost::ScrollView);
+    return true;
+}
+
+void MrvQScrollViewImpl::draw(QPainter *painter, const QRect &rect)
+{
+    drawStyle(painter, backgroundStyle, rect);
+}
+
+void MrvQScrollViewImpl::finish()
+{
+    auto *view = qobject_cast<QScrollArea *>(owner());
+    if (!view || contentWidget)
+        return;
+    for (QObject *child : view->children()) {
+        if (auto *container = qobject_cast<MrvQContainer *>(child)) {
+            contentWidget = container;
+            view->setWidget(container); // reparents it into the viewport
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// MrvQScrollView
+
+MrvQScrollView::MrvQScrollView(QWidget *parent) : MrvQControl<QScrollArea, MrvQScrollViewImpl>(parent)
+{
+    m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
+    m_vbar = new MrvQScrollBar(Qt::Vertical, this);
+    setHorizontalScrollBar(m_hbar);
+    setVerticalScrollBar(m_vbar);
+    setFrameStyle(0);
+    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+    viewport()->installEventFilter(this);
+}
+
+MrvQScrollView::~MrvQScrollView() = default;
+
+bool MrvQScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event && watched == viewport() && event->type() == QEvent::Paint) {
+        if (d()) {
+            QPainter p(viewport());
+            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
+        }
+        return false; // the content is painted over it
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void MrvQScrollView::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    emit scrollPosChanged(dx, dy);
+}
+
+} // namespace MrvQtLib

@@ -1,0 +1,67 @@
+#pragma once
+// The scroll view: a QScrollArea whose content is the first container built inside
+// it, painted over one background record, with two skinned scroll bars. Every scroll
+// step is reported with scrollPosChanged(dx, dy).
+#include "core/control.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+namespace MrvQtLib {
+
+class MrvQScrollBar;
+
+class MrvQScrollViewImpl : public MrvQControlBaseImpl {
+    Q_OBJECT
+public:
+    explicit MrvQScrollViewImpl(QWidget *owner);
+    ~MrvQScrollViewImpl() override;
+
+    // "style": every entry with a slot of 0 or more replaces the background (the
+    // last one wins). Then the "scrollbar" children. Always true.
+    bool load(const Json::Value &element);
+    void draw(QPainter *painter, const QRect &rect) override;
+    // Installs the first container child as the scrolled content.
+    void finish() override;
+
+    QPointer<QWidget> contentWidget; // an MrvQContainer; cleared should the host delete it
+    StyleRecord backgroundStyle;
+};
+
+class MrvQScrollView : public MrvQControl<QScrollArea, MrvQScrollViewImpl> {
+    Q_OBJECT
+    Q_INTERFACES(MrvQtLib::IMrvQControlBase)
+public:
+    explicit MrvQScrollView(QWidget *parent = nullptr);
+    ~MrvQScrollView() override;
+    QString typeName() override { return QStringLiteral("qtscrollview"); }
+
+    // Paints backgroundStyle over the viewport before the content.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    MrvQScrollBar *horizontalBar() const { return m_hbar; }
+    MrvQScrollBar *verticalBar() const { return m_vbar; }
+
+signals:
+    // After every scroll step, with the change of the content position in pixels
+    // as Qt gives it (dy > 0: the content moved down).
+    void scrollPosChanged(int dx, int dy);
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    // QScrollArea paints the viewport and handles the mouse; the scroll view keeps no
+    // visual state of its own, so these are Qt's handlers only.
+    void paintEvent(QPaintEvent *event) override { QScrollArea::paintEvent(event); }
+    void mousePressEvent(QMouseEvent *event) override { QScrollArea::mousePressEvent(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { QScrollArea::mouseReleaseEvent(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { QScrollArea::mouseMoveEvent(event); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { QScrollArea::mouseDoubleClickEvent(event); }
+    void enterEvent(QEvent *event) override { QScrollArea::enterEvent(event); }
+    void leaveEvent(QEvent *event) override { QScrollArea::leaveEvent(event); }
+
+private:
+    MrvQScrollBar *m_vbar = nullptr;
+    MrvQScrollBar *m_hbar = nullptr;
+};
+
+} // namespace MrvQtLib
