@@ -1,0 +1,20 @@
+"""python3 -m mrvpagekit: tells which libMrvPageKit.so this package would load."""
+
+import sys
+
+from . import LibraryNotFoundError, __version__, candidate_paths, find_library, load_library
+
+
+def main():
+    try:
+        path = find_library()
+        lib = load_library(path)
+    except LibraryNotFoundError as exc:
+        print("mrvpagekit %s: %s" % (__version__, exc), file=sys.stderr)
+        return 1
+    print("mrvpagekit %s: library %s" % (__version__, lib._name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
