@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 namespace MrvQtLib {
@@ -96,7 +97,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    MrvQTableViewImpl *m_state;
+    // Guarded: the table deletes its state object before Qt deletes the header.
+    QPointer<MrvQTableViewImpl> m_state;
 };
 
 class MrvQConerWidget : public QWidget {
@@ -109,7 +111,8 @@ protected:
     // backgroundStyle over the whole widget.
     void paintEvent(QPaintEvent *event) override;
 
-    MrvQTableViewImpl *m_state;
+    // Guarded: the table deletes its state object before Qt deletes this widget.
+    QPointer<MrvQTableViewImpl> m_state;
 };
 
 class MrvQViewport : public MrvQConerWidget {
