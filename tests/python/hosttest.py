@@ -113,19 +113,21 @@ def click(widget, pos=None, button=Qt.LeftButton, modifiers=Qt.NoModifier):
     process_events()
 
 
-def run_python(code, env=None, cwd=None):
-    """Runs `code` in a fresh /usr/bin/python3 (process-wide library state starts anew).
+def run_python(code, env=None, cwd=None, pythonpath=None, args=()):
+    """Runs `code` in a fresh /usr/bin/python3 (process-wide library state starts anew),
+    with the test helpers and `pythonpath` (default: the source package) importable.
 
     Returns (exit status, stdout, stderr)."""
     full_env = dict(os.environ)
-    full_env["PYTHONPATH"] = os.pathsep.join([str(HERE), str(PYTHON_DIR)])
+    paths = [str(HERE), str(PYTHON_DIR if pythonpath is None else pythonpath)]
+    full_env["PYTHONPATH"] = os.pathsep.join(paths)
     if env:
         for key, value in env.items():
             if value is None:
                 full_env.pop(key, None)
             else:
                 full_env[key] = value
-    proc = subprocess.run([sys.executable, "-c", code], env=full_env, cwd=cwd,
+    proc = subprocess.run([sys.executable, "-c", code] + list(args), env=full_env, cwd=cwd,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
                           universal_newlines=True)
     return proc.returncode, proc.stdout, proc.stderr
