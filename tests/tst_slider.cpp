@@ -1,5 +1,6 @@
 // The range controls: slider fill and thumb states, scroll-bar part states and
 // drawing, progress-bar chunk and text, and wrong JSON types.
+#include "api/controlfactory.h"
 #include "controls/slider.h"
 #include "core/jsonutil.h"
 #include "core/scrollbarstyle.h"
@@ -113,6 +114,8 @@ private slots:
     void progressVerticalHalf();
     void progressText();
 
+    void factoryNames_data();
+    void factoryNames();
     void wrongJsonTypes();
 };
 
@@ -531,6 +534,42 @@ void TestSlider::progressText()
 }
 
 // ---------------------------------------------------------------------------
+
+void TestSlider::factoryNames_data()
+{
+    // The names of this family and of the text inputs, switch and menu bar.
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("typeName");
+    const char *const rows[][2] = {
+        {"qtslider", "qtslider"},       {"slider", "qtslider"},           {"qtscrollbar", "qtscrollbar"},
+        {"qtprogressbar", "qtprogressbar"}, {"progressbar", "qtprogressbar"}, {"qtdedit", "qtdedit"},
+        {"dedit", "qtdedit"},           {"qttext", "qttext"},             {"qtspinbox", "qtspinbox"},
+        {"spinbox", "qtspinbox"},       {"dnumedit", "qtspinbox"},        {"qtlcdnumber", "qtlcdnumber"},
+        {"qtswitch", "qtswitch"},       {"switch", "qtswitch"},           {"qtmenubar", "qtmenubar"},
+        {"menubar", "qtmenubar"}};
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QByteArray(row[0]) << QString::fromLatin1(row[1]);
+}
+
+void TestSlider::factoryNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, typeName);
+    registerBuiltinTypes();
+    QWidget parent;
+    parent.resize(200, 100);
+    // Created, loaded from an empty element, painted and destroyed.
+    QWidget *w = createControl(name.constData(), json("{}"), &parent);
+    QVERIFY(w);
+    IMrvQControlBase *control = controlOf(w);
+    QVERIFY(control);
+    QCOMPARE(control->typeName(), typeName);
+    QCOMPARE(w->parentWidget(), &parent);
+    control->finishLoad();
+    control->setFixedGeometry(0, 0, 120, 40);
+    QVERIFY(!w->grab().isNull());
+    delete w;
+}
 
 void TestSlider::wrongJsonTypes()
 {
