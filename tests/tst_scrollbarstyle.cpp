@@ -11,6 +11,7 @@
 #include <QCommonStyle>
 #include <QStyleOptionSlider>
 #include <QtTest>
+#include <QPointer>
 
 using namespace MrvQtLib;
 
@@ -78,6 +79,7 @@ private slots:
     void iconsAndChoiceOfBar();
     void whichChildrenCount();
     void wrongJsonTypes();
+    void instanceSurvivesHostStyleChange();
 };
 
 void TestScrollBarStyle::initTestCase()
@@ -441,6 +443,23 @@ void TestScrollBarStyle::wrongJsonTypes()
     readScrollBarChildren(json(R"([1,2])"), &h, &v, ScrollBarHost::ListView);
     readScrollBarChildren(json(R"("text")"), &h, &v, ScrollBarHost::ListView);
     readScrollBarChildren(Json::Value(), nullptr, nullptr, ScrollBarHost::ListView);
+}
+
+// A host that installs its own style makes Qt delete ours; the next use must
+// get a live style, not a dangling pointer.
+void TestScrollBarStyle::instanceSurvivesHostStyleChange()
+{
+    QPointer<CScrollBarStyle> first = CScrollBarStyle::instance();
+    QApplication::setStyle(first.data());
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QVERIFY2(first.isNull(), "Qt deletes the replaced application style");
+    CScrollBarStyle *second = CScrollBarStyle::instance();
+    QVERIFY(second);
+    QApplication::setStyle(second);
+    QCOMPARE(QApplication::style(), static_cast<QStyle *>(second));
+    QSlider plain(Qt::Horizontal);
+    plain.resize(100, 30);
+    QVERIFY(!plain.grab().isNull());
 }
 
 QTEST_MAIN(TestScrollBarStyle)

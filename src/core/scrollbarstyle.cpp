@@ -1,5 +1,7 @@
 #include "core/scrollbarstyle.h"
 
+#include <QPointer>
+
 #include "controls/slider.h"
 
 #include <QCommonStyle>
@@ -28,9 +30,13 @@ CScrollBarStyle::CScrollBarStyle() : QProxyStyle() {}
 
 CScrollBarStyle *CScrollBarStyle::instance()
 {
-    // QApplication::setStyle takes ownership; the instance lives with the application.
-    static CScrollBarStyle *style = new CScrollBarStyle;
-    return style;
+    // QApplication::setStyle takes ownership and deletes the style with the
+    // application or when the host installs another style; a guarded pointer
+    // notices that, and the next use creates a fresh instance.
+    static QPointer<CScrollBarStyle> style;
+    if (!style)
+        style = new CScrollBarStyle;
+    return style.data();
 }
 
 int CScrollBarStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
