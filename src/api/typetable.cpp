@@ -13,6 +13,7 @@
 #include "views/list.h"
 #include "views/tableview.h"
 #include "views/tabwidget.h"
+#include "views/listview.h"
 #include "views/scrollview.h"
 #include "views/treeview.h"
 
@@ -64,6 +65,9 @@ void registerBuiltinTypes()
     registerControlType("tree", &createControlOf<MrvQTreeView>);
     registerControlType("qtscrollview", &createControlOf<MrvQScrollView>);
     registerControlType("scrollview", &createControlOf<MrvQScrollView>);
+    registerControlType("qtlistview", &createControlOf<MrvQListView>);
+    registerControlType("listview", &createControlOf<MrvQListView>);
+    registerControlType("templateList", &createControlOf<MrvQListView>);
     registerControlType("qtlist", &createControlOf<MrvQList>);
     registerControlType("list", &createControlOf<MrvQList>);
     registerControlType("qtdatagrid", &createControlOf<MrvQTableView>);
