@@ -12,6 +12,10 @@
 //
 // where MrvQFooImpl derives from MrvQControlBaseImpl, takes the owner widget in
 // its constructor and has a non-virtual `bool load(const Json::Value &element)`.
+//
+// Item views and other scroll areas pass ControlEvents::QtOnly: Qt paints them on
+// their viewport (a painter on the scroll area itself is refused) and their mouse
+// handling stays Qt's own, so the events are not sent to the state object.
 #include "core/controlbase.h"
 
 #include <QEvent>
@@ -21,7 +25,9 @@
 
 namespace MrvQtLib {
 
-template <class QtBase, class Impl>
+enum class ControlEvents { Forward, QtOnly };
+
+template <class QtBase, class Impl, ControlEvents Events = ControlEvents::Forward>
 class MrvQControl : public QtBase, public IMrvQControlBase {
 public:
     explicit MrvQControl(QWidget *parent = nullptr)
@@ -85,44 +91,60 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         QtBase::mousePressEvent(e);
-        if (m_impl)
-            m_impl->onPress(e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->onPress(e);
+        }
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         QtBase::mouseReleaseEvent(e);
-        if (m_impl)
-            m_impl->onRelease(e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->onRelease(e);
+        }
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
         QtBase::mouseMoveEvent(e);
-        if (m_impl)
-            m_impl->onMouseMove(e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->onMouseMove(e);
+        }
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override
     {
         QtBase::mouseDoubleClickEvent(e);
-        if (m_impl)
-            m_impl->onDoubleClick(e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->onDoubleClick(e);
+        }
     }
     void enterEvent(QEvent *e) override
     {
         QtBase::enterEvent(e);
-        if (m_impl)
-            m_impl->onEnter(e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->onEnter(e);
+        }
     }
     void leaveEvent(QEvent *e) override
     {
         QtBase::leaveEvent(e);
-        if (m_impl)
-            m_impl->onLeave(e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->onLeave(e);
+        }
     }
     // Qt's own drawing never runs: the state object paints everything.
     void paintEvent(QPaintEvent *e) override
     {
-        if (m_impl)
-            m_impl->paint(this, e);
+        if constexpr (Events == ControlEvents::Forward) {
+            if (m_impl)
+                m_impl->paint(this, e);
+        } else {
+            QtBase::paintEvent(e);
+        }
     }
 
     MrvQControlBase m_base;

@@ -163,39 +163,4 @@ bool MrvQList::eventFilter(QObject *watched, QEvent *event)
     return QListWidget::eventFilter(watched, event);
 }
 
-void MrvQList::paintEvent(QPaintEvent *event)
-{
-    QListWidget::paintEvent(event);
-}
-
-void MrvQList::mousePressEvent(QMouseEvent *event)
-{
-    QListWidget::mousePressEvent(event);
-}
-
-void MrvQList::mouseReleaseEvent(QMouseEvent *event)
-{
-    QListWidget::mouseReleaseEvent(event);
-}
-
-void MrvQList::mouseMoveEvent(QMouseEvent *event)
-{
-    QListWidget::mouseMoveEvent(event);
-}
-
-void MrvQList::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QListWidget::mouseDoubleClickEvent(event);
-}
-
-void MrvQList::enterEvent(QEvent *event)
-{
-    QListWidget::enterEvent(event);
-}
-
-void MrvQList::leaveEvent(QEvent *event)
-{
-    QListWidget::leaveEvent(event);
-}
-
 } // namespace MrvQtLib

@@ -50,7 +50,7 @@ private:
     MrvQListImpl *m_state;
 };
 
-class MrvQList : public MrvQControl<QListWidget, MrvQListImpl> {
+class MrvQList : public MrvQControl<QListWidget, MrvQListImpl, ControlEvents::QtOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -64,17 +64,6 @@ public:
     MrvQScrollBar *horizontalBar() const { return m_hbar; }
     MrvQScrollBar *verticalBar() const { return m_vbar; }
     MrvQListItemDelegate *listDelegate() const { return m_delegate; }
-
-protected:
-    // The list is painted by QListView on its viewport and keeps no visual state:
-    // these are Qt's handlers only, without the state object's hooks.
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     MrvQScrollBar *m_hbar = nullptr;

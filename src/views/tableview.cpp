@@ -423,36 +423,6 @@ bool MrvQTableView::eventFilter(QObject *watched, QEvent *event)
     return QTableView::eventFilter(watched, event);
 }
 
-void MrvQTableView::paintEvent(QPaintEvent *event)
-{
-    QTableView::paintEvent(event);
-}
-
-void MrvQTableView::mousePressEvent(QMouseEvent *event)
-{
-    QTableView::mousePressEvent(event);
-}
-
-void MrvQTableView::mouseReleaseEvent(QMouseEvent *event)
-{
-    QTableView::mouseReleaseEvent(event);
-}
-
-void MrvQTableView::mouseMoveEvent(QMouseEvent *event)
-{
-    QTableView::mouseMoveEvent(event);
-}
-
-void MrvQTableView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QTableView::mouseDoubleClickEvent(event);
-}
-
-void MrvQTableView::enterEvent(QEvent *event)
-{
-    QTableView::enterEvent(event);
-}
-
 void MrvQTableView::leaveEvent(QEvent *event)
 {
     Q_UNUSED(event)

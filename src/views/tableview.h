@@ -121,7 +121,7 @@ public:
     explicit MrvQViewport(MrvQTableViewImpl *state, QWidget *parent = nullptr);
 };
 
-class MrvQTableView : public MrvQControl<QTableView, MrvQTableViewImpl> {
+class MrvQTableView : public MrvQControl<QTableView, MrvQTableViewImpl, ControlEvents::QtOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -145,14 +145,7 @@ signals:
     void headerCheckedChanged(bool check);
 
 protected:
-    // Cells are painted by QTableView through the delegate, and the table keeps no
-    // visual state: Qt's handlers only, without the state object's hooks.
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
+    // Cells are painted by QTableView through the delegate (ControlEvents::QtOnly).
     // Clears the hovered row.
     void leaveEvent(QEvent *event) override;
 
