@@ -1,0 +1,101 @@
+"""examples/python/host.py: run as a user runs it, and its handlers driven by input."""
+
+import contextlib
+import io
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import hosttest
+from PyQt5.QtCore import QPoint, Qt
+from PyQt5.QtGui import QImage
+
+EXAMPLE_DIR = hosttest.SOURCE_ROOT / "examples" / "python"
+HOST = EXAMPLE_DIR / "host.py"
+sys.path.insert(0, str(EXAMPLE_DIR))
+
+
+def run_host(*args):
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return subprocess.run([sys.executable, str(HOST)] + list(args), env=env, timeout=120,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+
+
+class HostScriptTest(unittest.TestCase):
+    def test_screenshot_of_a_tab_sub_page(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            png = os.path.join(tmp, "team.png")
+            proc = run_host("--page", "views", "--tab", "1", "--screenshot", png)
+            self.assertEqual(proc.returncode, 0, proc.stderr)
+            self.assertIn("sub-page 'views_team' built into 'teamPage'", proc.stdout)
+            image = QImage(png)
+            self.assertEqual((image.width(), image.height()), (800, 540))
+
+    def test_headless_without_screenshot_builds_and_exits(self):
+        proc = run_host()
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertIn("page 'main' built with id 0", proc.stdout)
+        self.assertIn("no display", proc.stdout)
+
+    def test_bad_skin_is_reported(self):
+        proc = run_host("--skin", "/nowhere/skin")
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn("cannot load the skin archive '/nowhere/skin': no such file", proc.stderr)
+
+
+class NorthwindHandlersTest(unittest.TestCase):
+    """The example's handlers, in this process, fed with simulated input."""
+
+    @classmethod
+    def setUpClass(cls):
+        hosttest.app()
+        import host
+        import mrvpagekit
+        cls.out = io.StringIO()
+        kit = mrvpagekit.PageKit(hosttest.LIBRARY)
+        kit.init()
+        kit.load_skin(os.environ.get("MRV_DEMO_SKIN", str(host.DEFAULT_SKIN)))
+        cls.app = host.Northwind(kit)
+        with contextlib.redirect_stdout(cls.out):
+            cls.page = cls.app.open("views")
+
+    def output(self):
+        return self.out.getvalue()
+
+    def control(self, name):
+        return self.app.control(self.page, name)
+
+    def test_tasks_check_all_and_count(self):
+        table = self.control("taskTable")
+        model = table.model()
+        self.assertEqual(model.rowCount(), len(__import__("host").TASKS))
+        header = table.horizontalHeader()
+        with contextlib.redirect_stdout(self.out):
+            self.app.press_tab(self.page, 0)
+            hosttest.click(header.viewport(), QPoint(5 + 8, header.height() // 2))
+        self.assertIn("header check box on: marking every task done", self.output())
+        self.assertTrue(all(model.item(r, 0).data(Qt.CheckStateRole) for r in range(model.rowCount())))
+        n = model.rowCount()
+        self.assertEqual(self.control("taskCount").text(), "%d of %d done" % (n, n))
+
+    def test_tab_press_builds_the_sub_page_once(self):
+        with contextlib.redirect_stdout(self.out):
+            self.app.press_tab(self.page, 1)
+            self.app.press_tab(self.page, 0)
+            self.app.press_tab(self.page, 1)
+        self.assertEqual(self.output().count("sub-page 'views_team' built"), 1)
+        self.assertTrue(self.control("teamPage").isVisible())
+        self.assertFalse(self.control("tasksPage").isVisible())
+        team = self.control("teamList")
+        with contextlib.redirect_stdout(self.out):
+            hosttest.click(team.viewport(), team.visualItemRect(team.item(2)).center())
+        self.assertIn("team member 'Priya Shah' selected", self.output())
+        self.assertIn("Priya Shah (Engineering)", self.control("teamHint").text())
+
+
+if __name__ == "__main__":
+    unittest.main()
