@@ -7,6 +7,9 @@
 #include "skin/skinstore.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,6 +163,45 @@ QStringList &probeLog()
 void registerProbeType(const char *typeName)
 {
     MrvQtLib::registerControlType(typeName, &MrvQtLib::createControlOf<ProbeControl>);
+}
+
+Json::Value json(const QByteArray &text)
+{
+    Json::Value v;
+    if (!parseJson(text.constData(), text.constData() + text.size(), v))
+        qFatal("bad test JSON: %s", text.constData());
+    return v;
+}
+
+bool hasDarkPixel(const QImage &img, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 64)
+                return true;
+    return false;
+}
+
+bool runFromDesignTool(const QObject *test, const char *function, QString &output)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    const QString toolDir = dir.filePath(QStringLiteral("MorvaneQtEmulator"));
+    QDir().mkpath(toolDir);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString copy = toolDir + QLatin1Char('/') + QFileInfo(self).fileName();
+    if (!QFile::copy(self, copy))
+        return false;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(copy, {QString::fromUtf8(function)});
+    if (!p.waitForFinished(120000))
+        return false;
+    output = QString::fromLocal8Bit(p.readAll());
+    const QString passed = QStringLiteral("PASS   : %1::%2()")
+                               .arg(QString::fromUtf8(test->metaObject()->className()), QString::fromUtf8(function));
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.contains(passed);
 }
 
 } // namespace MrvTest

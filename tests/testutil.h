@@ -14,6 +14,8 @@
 #include "core/control.h"
 
 #include <QByteArray>
+#include <QRect>
+#include <json/json.h>
 #include <QColor>
 #include <QEvent>
 #include <QImage>
@@ -107,5 +109,16 @@ public:
 QStringList &probeLog();
 // Registers ProbeControl under `typeName` with the linked control factory.
 void registerProbeType(const char *typeName = "tstprobe");
+
+// Parses test JSON; a syntax error in a test's own text stops the test run.
+Json::Value json(const QByteArray &text);
+
+// True when some pixel of `area` is dark (grey level below 64): text or ink drawn there.
+bool hasDarkPixel(const QImage &img, const QRect &area);
+
+// Runs the test function `function` of `test` in a copy of this test executable
+// placed under a directory named MorvaneQtEmulator, so that the library starts in
+// design-preview mode there. True when that run passed; `output` gets its log.
+bool runFromDesignTool(const QObject *test, const char *function, QString &output);
 
 } // namespace MrvTest

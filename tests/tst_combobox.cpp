@@ -12,17 +12,15 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include "testutil.h"
+
 using namespace MrvQtLib;
+using MrvTest::runFromDesignTool;
+using MrvTest::json;
+using MrvTest::hasDarkPixel;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
 
 constexpr QRgb kCanvas = 0xff123456;
 constexpr QRgb kWhite = 0xffffffff;
@@ -75,36 +73,7 @@ QString hex(QRgb c)
     return QStringLiteral("%1").arg(c, 8, 16, QLatin1Char('0'));
 }
 
-bool hasDarkPixel(const QImage &img, const QRect &area)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(img.pixel(x, y)) < 64)
-                return true;
-    return false;
-}
 
-bool runFromDesignTool(const QObject *test, const char *function, QString &output)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return false;
-    const QString toolDir = dir.filePath(QStringLiteral("MorvaneQtEmulator"));
-    QDir().mkpath(toolDir);
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString copy = toolDir + QLatin1Char('/') + QFileInfo(self).fileName();
-    if (!QFile::copy(self, copy))
-        return false;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(copy, {QString::fromUtf8(function)});
-    if (!p.waitForFinished(120000))
-        return false;
-    output = QString::fromLocal8Bit(p.readAll());
-    const QString passed = QStringLiteral("PASS   : %1::%2()")
-                               .arg(QString::fromUtf8(test->metaObject()->className()), QString::fromUtf8(function));
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.contains(passed);
-}
 
 } // namespace
 

@@ -20,17 +20,14 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include "testutil.h"
+
 using namespace MrvQtLib;
+using MrvTest::runFromDesignTool;
+using MrvTest::json;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
 
 constexpr QRgb kCanvas = 0xff123456;
 constexpr QRgb kRed = 0xffff0000;
@@ -105,27 +102,6 @@ QStandardItemModel *makeModel(QObject *parent, int rows, int columns)
     return model;
 }
 
-bool runFromDesignTool(const QObject *test, const char *function, QString &output)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return false;
-    const QString toolDir = dir.filePath(QStringLiteral("MorvaneQtEmulator"));
-    QDir().mkpath(toolDir);
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString copy = toolDir + QLatin1Char('/') + QFileInfo(self).fileName();
-    if (!QFile::copy(self, copy))
-        return false;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(copy, {QString::fromUtf8(function)});
-    if (!p.waitForFinished(120000))
-        return false;
-    output = QString::fromLocal8Bit(p.readAll());
-    const QString passed = QStringLiteral("PASS   : %1::%2()")
-                               .arg(QString::fromUtf8(test->metaObject()->className()), QString::fromUtf8(function));
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.contains(passed);
-}
 
 // Records which rows the view and its delegate read.
 class RowWatch : public QIdentityProxyModel {
