@@ -1,0 +1,119 @@
+# Installs the build into a fresh prefix, checks the installed tree, then uses it the
+# ways users do: a CMake project with find_package(MrvPageKit), a program compiled with
+# the pkg-config flags, the Python package, and the mrvview tool.
+#
+# Run by ctest as cmake -D... -P run_install_test.cmake, with BUILD_DIR, WORK_DIR,
+# CONSUMER_DIR, GENERATOR, CXX_COMPILER, VERSION, SOVERSION, LIBDIR, INCLUDEDIR, BINDIR,
+# PYTHON and HAVE_MRVVIEW set.
+cmake_minimum_required(VERSION 3.16)
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+  endif()
+  message(STATUS "${what}: ok")
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_file path)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endfunction()
+
+function(expect_link path target)
+  if(NOT IS_SYMLINK "${path}")
+    message(FATAL_ERROR "${path} is not a symbolic link")
+  endif()
+  file(READ_SYMLINK "${path}" got)
+  if(NOT got STREQUAL "${target}")
+    message(FATAL_ERROR "${path} points to ${got}, expected ${target}")
+  endif()
+endfunction()
+
+set(prefix "${WORK_DIR}/prefix")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+run("cmake --install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+
+# The installed tree: the library with its SONAME links, header, packages, tool, Python.
+set(lib "${prefix}/${LIBDIR}")
+expect_file("${lib}/libMrvPageKit.so.${VERSION}")
+expect_link("${lib}/libMrvPageKit.so.${SOVERSION}" "libMrvPageKit.so.${VERSION}")
+expect_link("${lib}/libMrvPageKit.so" "libMrvPageKit.so.${SOVERSION}")
+expect_file("${prefix}/${INCLUDEDIR}/MrvPageKit.h")
+expect_file("${lib}/cmake/MrvPageKit/MrvPageKitConfig.cmake")
+expect_file("${lib}/cmake/MrvPageKit/MrvPageKitConfigVersion.cmake")
+expect_file("${lib}/cmake/MrvPageKit/MrvPageKitTargets.cmake")
+expect_file("${lib}/pkgconfig/MrvPageKit.pc")
+# The Python package lies in a site folder under the prefix (lib/python3/dist-packages,
+# or lib/python3.X/dist-packages outside /usr).
+file(GLOB python_packages LIST_DIRECTORIES true "${prefix}/lib/python3*/dist-packages/mrvpagekit")
+list(LENGTH python_packages python_count)
+if(NOT python_count EQUAL 1)
+  message(FATAL_ERROR "expected one mrvpagekit package under ${prefix}/lib/python3*/dist-packages, found: ${python_packages}")
+endif()
+get_filename_component(python_site "${python_packages}" DIRECTORY)
+expect_file("${python_site}/mrvpagekit/__init__.py")
+expect_file("${python_site}/mrvpagekit/_installed.py")
+if(HAVE_MRVVIEW)
+  expect_file("${prefix}/${BINDIR}/mrvview")
+endif()
+run("readelf SONAME" readelf -d "${lib}/libMrvPageKit.so.${VERSION}")
+if(NOT run_output MATCHES "Library soname: \\[libMrvPageKit.so.${SOVERSION}\\]")
+  message(FATAL_ERROR "libMrvPageKit.so.${VERSION} has no SONAME libMrvPageKit.so.${SOVERSION}:\n${run_output}")
+endif()
+
+# A CMake consumer: configure, build, run.
+run("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
+  "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Debug
+  "-DEXPECTED_VERSION=${VERSION}" "-DEXPECTED_PREFIX=${prefix}")
+run("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build" -j 2)
+run("run the consumer" "${WORK_DIR}/build/consumer" "${WORK_DIR}/skin")
+message(STATUS "${run_output}")
+
+# pkg-config: the flags compile and link a C host against the installed tree.
+find_program(PKG_CONFIG pkg-config)
+if(PKG_CONFIG)
+  set(ENV{PKG_CONFIG_PATH} "${lib}/pkgconfig")
+  run("pkg-config" ${PKG_CONFIG} --cflags --libs MrvPageKit)
+  separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
+  file(WRITE "${WORK_DIR}/pcuser.c"
+    "#include <MrvPageKit.h>\nint main(void) { bool ok = mrvLoadSkinFile(0); return ok ? 1 : 0; }\n")
+  run("compile a C host with the pkg-config flags" "${CXX_COMPILER}" -x c "${WORK_DIR}/pcuser.c" -x none
+    ${pc_flags} -o "${WORK_DIR}/pcuser")
+else()
+  message(STATUS "pkg-config not found: its file is only checked for presence")
+endif()
+
+# The Python package of the installed tree finds the installed library by itself.
+set(python_check [=[
+import os, sys
+from PyQt5.QtWidgets import QApplication
+import mrvpagekit
+app = QApplication([])
+kit = mrvpagekit.PageKit()
+kit.init()
+kit.load_skin(sys.argv[1])
+page = kit.create_page("hello")
+print(mrvpagekit.__file__)
+print(os.path.realpath(kit.library_path))
+print(kit.find_control("hello", page).metaObject().className())
+]=])
+run("the installed Python package" ${CMAKE_COMMAND} -E env --unset=MRVPAGEKIT_LIBRARY
+  "PYTHONPATH=${python_site}" PYTHONDONTWRITEBYTECODE=1
+  "${PYTHON}" -c "${python_check}" "${WORK_DIR}/skin")
+file(REAL_PATH "${lib}/libMrvPageKit.so" real_lib)
+string(FIND "${run_output}" "${python_site}/mrvpagekit/__init__.py" at_package)
+string(FIND "${run_output}" "${real_lib}" at_library)
+string(FIND "${run_output}" "MrvQtLib::MrvQPushButton" at_button)
+if(at_package LESS 0 OR at_library LESS 0 OR at_button LESS 0)
+  message(FATAL_ERROR "the installed Python package did not use the installed tree:\n${run_output}")
+endif()
+
+if(HAVE_MRVVIEW)
+  run("mrvview --help" "${prefix}/${BINDIR}/mrvview" --help)
+endif()
+message(STATUS "installed tree in ${prefix} works")
