@@ -2,7 +2,7 @@
 
 import sys
 
-from . import LibraryNotFoundError, __version__, candidate_paths, find_library, load_library
+from . import LibraryNotFoundError, __version__, find_library, load_library
 
 
 def main():
