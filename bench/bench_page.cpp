@@ -1,0 +1,283 @@
+// Page building: pages of 100, 1,000 and 5,000 controls (buttons and labels in
+// containers, fixed and anchored layout) built by buildPage into a hidden page
+// window, against QUiLoader building the equivalent .ui (the same Qt classes and
+// count, absolute geometry) into a hidden window.
+#include "benchutil.h"
+
+#include "api/pagebuilder.h"
+#include "api/window.h"
+#include "skin/skinstore.h"
+
+#include <QBuffer>
+#include <QUiLoader>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+
+#include <cstdio>
+#include <map>
+
+using namespace MrvBench;
+
+namespace {
+
+constexpr int kSizes[] = {100, 1000, 5000};
+constexpr int kGroup = 20;            // one container and 19 buttons and labels
+constexpr int kColumnsPerGroup = 4;   // child grid inside a container
+constexpr int kGroupsPerRow = 6;
+constexpr int kCellW = 100, kCellH = 30;
+constexpr int kPanelW = kColumnsPerGroup * (kCellW + 5) + 10;
+constexpr int kPanelH = 5 * (kCellH + 5) + 10;
+constexpr int kRepetitions = 7;
+
+struct Child {
+    bool button;
+    bool anchored;
+    int x, y;
+    QByteArray text;
+};
+
+// The page as a list of panels, each with its children; both documents are
+// written from it, so they hold the same widgets at the same places.
+struct Panel {
+    int x, y;
+    bool anchored;
+    QVector<Child> children;
+};
+
+QVector<Panel> pageModel(int controls)
+{
+    QVector<Panel> panels;
+    const int groups = controls / kGroup;
+    for (int g = 0; g < groups; ++g) {
+        Panel p;
+        p.x = 10 + (g % kGroupsPerRow) * (kPanelW + 5);
+        p.y = 10 + (g / kGroupsPerRow) % 4 * (kPanelH + 5); // pages overlap past four rows
+        p.anchored = g % 2 == 1;
+        for (int c = 0; c < kGroup - 1; ++c) {
+            Child ch;
+            ch.button = c % 2 == 0;
+            ch.anchored = (c / 2) % 2 == 1;
+            ch.x = 5 + (c % kColumnsPerGroup) * (kCellW + 5);
+            ch.y = 5 + (c / kColumnsPerGroup) * (kCellH + 5);
+            ch.text = (ch.button ? "Button " : "Label ") + QByteArray::number(g * kGroup + c);
+            p.children.append(ch);
+        }
+        panels.append(p);
+    }
+    return panels;
+}
+
+QByteArray pageJson(int controls)
+{
+    QByteArray out = "{\"w\": 2700, \"h\": 1000, \"elements\": [\n";
+    char buf[512];
+    const QVector<Panel> panels = pageModel(controls);
+    for (int g = 0; g < panels.size(); ++g) {
+        const Panel &p = panels[g];
+        if (p.anchored)
+            std::snprintf(buf, sizeof buf,
+                          "{\"type\": \"qtcontainer\", \"name\": \"panel%d\", \"layout\": {\"type\": 0, \"x\": %d, "
+                          "\"y\": %d}, \"w\": %d, \"h\": %d, \"style\": [[\"style1\", 0, 0]], \"child\": [\n",
+                          g, p.x, p.y, kPanelW, kPanelH);
+        else
+            std::snprintf(buf, sizeof buf,
+                          "{\"type\": \"qtcontainer\", \"name\": \"panel%d\", \"x\": %d, \"y\": %d, \"w\": %d, "
+                          "\"h\": %d, \"style\": [[\"style1\", 0, 0]], \"child\": [\n",
+                          g, p.x, p.y, kPanelW, kPanelH);
+        out += buf;
+        for (int c = 0; c < p.children.size(); ++c) {
+            const Child &ch = p.children[c];
+            const char *type = ch.button ? "qtbutton" : "qtlabel";
+            const char *styles = ch.button ? "[[\"style1\", 0, 0], [\"style2\", 0, 1], [\"font7\", 0, 4]]"
+                                           : "[[\"font8\", 0, 0]]";
+            if (ch.anchored)
+                std::snprintf(buf, sizeof buf,
+                              " {\"type\": \"%s\", \"name\": \"c%d_%d\", \"layout\": {\"type\": 0, \"x\": %d, \"y\": "
+                              "%d}, \"w\": %d, \"h\": %d, \"style\": %s, \"attr\": {\"text\": \"%s\"}}",
+                              type, g, c, ch.x, ch.y, kCellW, kCellH, styles, ch.text.constData());
+            else
+                std::snprintf(buf, sizeof buf,
+                              " {\"type\": \"%s\", \"name\": \"c%d_%d\", \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d, "
+                              "\"style\": %s, \"attr\": {\"text\": \"%s\"}}",
+                              type, g, c, ch.x, ch.y, kCellW, kCellH, styles, ch.text.constData());
+            out += buf;
+            out += c + 1 < p.children.size() ? ",\n" : "\n";
+        }
+        out += g + 1 < panels.size() ? "]},\n" : "]}\n";
+    }
+    out += "]}\n";
+    return out;
+}
+
+QByteArray pageUi(int controls)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>Page</class>\n"
+                     " <widget class=\"QWidget\" name=\"Page\">\n"
+                     "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>2700</width>"
+                     "<height>1000</height></rect></property>\n";
+    char buf[512];
+    const QVector<Panel> panels = pageModel(controls);
+    for (int g = 0; g < panels.size(); ++g) {
+        const Panel &p = panels[g];
+        std::snprintf(buf, sizeof buf,
+                      "  <widget class=\"QWidget\" name=\"panel%d\">\n"
+                      "   <property name=\"geometry\"><rect><x>%d</x><y>%d</y><width>%d</width><height>%d</height>"
+                      "</rect></property>\n",
+                      g, p.x, p.y, kPanelW, kPanelH);
+        out += buf;
+        for (int c = 0; c < p.children.size(); ++c) {
+            const Child &ch = p.children[c];
+            std::snprintf(buf, sizeof buf,
+                          "   <widget class=\"%s\" name=\"c%d_%d\">\n"
+                          "    <property name=\"geometry\"><rect><x>%d</x><y>%d</y><width>%d</width><height>%d"
+                          "</height></rect></property>\n"
+                          "    <property name=\"text\"><string>%s</string></property>\n"
+                          "   </widget>\n",
+                          ch.button ? "QPushButton" : "QLabel", g, c, ch.x, ch.y, kCellW, kCellH,
+                          ch.text.constData());
+            out += buf;
+        }
+        out += "  </widget>\n";
+    }
+    out += " </widget>\n <resources/>\n <connections/>\n</ui>\n";
+    return out;
+}
+
+std::map<int, QByteArray> &jsonTexts()
+{
+    static std::map<int, QByteArray> texts;
+    return texts;
+}
+
+std::map<int, QByteArray> &uiTexts()
+{
+    static std::map<int, QByteArray> texts;
+    return texts;
+}
+
+// The page files live in a skin archive loaded once, as a host's pages do; so
+// buildPage reads them from memory like the .ui text the loader gets.
+void loadPageSkin()
+{
+    QVector<PackedFile> files;
+    files.append(packFile("style.json", makeStyleJson(20, QByteArray()), true));
+    for (int n : kSizes) {
+        jsonTexts()[n] = pageJson(n);
+        files.append(packFile("pages/p" + QByteArray::number(n) + ".json", jsonTexts()[n]));
+        uiTexts()[n] = pageUi(n);
+    }
+    static const QByteArray archive = writeArchive(files, QByteArray());
+    MrvQtLib::SkinStore::instance().loadSkinArchiveFromMemory(archive.constData(), archive.size());
+}
+
+int countWidgets(QWidget *root)
+{
+    return root->findChildren<QWidget *>().size();
+}
+
+void BM_BuildPage(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString name = QStringLiteral("pages/p%1").arg(n);
+    for (auto _ : state) {
+        auto *window = new MrvQtLib::MrvQWindow();
+        QWidget *last = MrvQtLib::buildPage(window, name);
+        state.PauseTiming();
+        const bool complete = last && countWidgets(window) == n;
+        delete window;
+        if (!complete) {
+            state.SkipWithError("the page was not built completely");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["controls"] = n;
+}
+
+void BM_UiLoader(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    QUiLoader loader; // made once, as an application keeps its loader
+    QByteArray text = uiTexts()[n];
+    for (auto _ : state) {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        QWidget *window = loader.load(&buffer, nullptr);
+        state.PauseTiming();
+        const bool complete = window && countWidgets(window) == n;
+        delete window;
+        if (!complete) {
+            state.SkipWithError("QUiLoader did not build the form");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["controls"] = n;
+}
+
+// Only the JsonCpp parse of the page text and the release of the parsed tree,
+// which buildPage does as well: the part of a build that no control code can
+// make faster.
+void BM_PageJsonParse(benchmark::State &state)
+{
+    const QByteArray &text = jsonTexts()[int(state.range(0))];
+    for (auto _ : state) {
+        Json::Reader reader;
+        Json::Value root;
+        if (!reader.parse(text.constData(), text.constData() + text.size(), root, true)) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+}
+
+void setup()
+{
+    loadPageSkin();
+    for (int n : kSizes) {
+        benchmark::RegisterBenchmark("BM_BuildPage", BM_BuildPage)
+            ->Arg(n)
+            ->Repetitions(kRepetitions)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_UiLoader", BM_UiLoader)
+            ->Arg(n)
+            ->Repetitions(kRepetitions)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_PageJsonParse", BM_PageJsonParse)
+        ->Arg(1000)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    for (int n : kSizes) {
+        Figure f;
+        f.label = "2 build page of " + std::to_string(n) + " controls vs QUiLoader";
+        f.ours = "BM_BuildPage/" + std::to_string(n);
+        f.reference = "BM_UiLoader/" + std::to_string(n);
+        f.goalValue = 0.5;
+        addFigure(f);
+    }
+    Figure parse;
+    parse.label = "2' JSON parse alone of the 1,000-control page vs QUiLoader";
+    parse.ours = "BM_PageJsonParse/1000";
+    parse.reference = "BM_UiLoader/1000";
+    parse.goal = Goal::Info;
+    addFigure(parse);
+
+    Figure flat;
+    flat.label = "2 build cost per control, 5,000 vs 100 controls";
+    flat.ours = "BM_BuildPage/5000";
+    flat.oursDivisor = 5000;
+    flat.reference = "BM_BuildPage/100";
+    flat.refDivisor = 100;
+    flat.goalValue = 1.2; // "flat": within 20%
+    addFigure(flat);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchMain(argc, argv, setup);
+}

@@ -1,0 +1,262 @@
+// Painting: a page of 200 buttons with a nine-slice image look rendered to a
+// QImage, against 200 QPushButtons skinned with a Qt style sheet border-image of
+// the same image and margins. Then the item views: a table and a template list of
+// 10,000 rows, the visible rows painted at the top and at the end.
+#include "benchutil.h"
+
+#include "api/controlfactory.h"
+#include "api/pagebuilder.h"
+#include "api/window.h"
+#include "skin/skinstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+
+#include <cstdio>
+#include <memory>
+
+#if __has_include("views/tableview.h")
+#include "views/tableview.h"
+#define MRV_BENCH_TABLE 1
+#endif
+#if __has_include("views/listview.h")
+#include "views/listview.h"
+#define MRV_BENCH_LISTVIEW 1
+#endif
+
+using namespace MrvBench;
+
+namespace {
+
+constexpr int kButtons = 200;
+constexpr int kColumns = 10;
+constexpr int kButtonW = 100, kButtonH = 32, kGap = 6;
+constexpr int kImageW = 40, kImageH = 32, kMargin = 8;
+constexpr int kWindowW = kColumns * (kButtonW + kGap) + kGap;
+constexpr int kWindowH = (kButtons / kColumns) * (kButtonH + kGap) + kGap;
+constexpr int kRows = 10000;
+constexpr int kViewW = 600, kViewH = 400;
+constexpr int kRepetitions = 9;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString imagePath;
+    std::unique_ptr<MrvQtLib::MrvQWindow> skinned;
+    std::unique_ptr<QWidget> styled;
+
+    Fixture()
+    {
+        const QByteArray png = makeButtonPng(kImageW, kImageH);
+        imagePath = dir.filePath(QStringLiteral("btn.png"));
+        QFile f(imagePath);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(png);
+        f.close();
+
+        char style[1024];
+        std::snprintf(style, sizeof style,
+                      "{\"style\": [\n"
+                      " {\"type\": 1, \"name\": \"nine\", \"drawImg\": true, \"img\": \"images/btn.png\", "
+                      "\"margin\": [%d, %d, %d, %d]},\n"
+                      " {\"type\": 1, \"name\": \"row\", \"drawImg\": false, \"clr\": \"fff0f4f8\"},\n"
+                      " {\"type\": 1, \"name\": \"rowSel\", \"drawImg\": false, \"clr\": \"ff3a78c8\"},\n"
+                      " {\"type\": 1, \"name\": \"bg\", \"drawImg\": false, \"clr\": \"ffffffff\"},\n"
+                      " {\"type\": 2, \"name\": \"btnfont\", \"clr\": \"ffffffff\", \"hor\": 1, \"ver\": 1, "
+                      "\"size\": 12},\n"
+                      " {\"type\": 2, \"name\": \"cellfont\", \"clr\": \"ff202020\", \"hor\": 0, \"ver\": 1, "
+                      "\"x\": 4, \"size\": 12}\n"
+                      "]}\n",
+                      kMargin, kMargin, kMargin, kMargin);
+
+        QByteArray page = "{\"w\": " + QByteArray::number(kWindowW) + ", \"h\": " + QByteArray::number(kWindowH) +
+                          ", \"elements\": [\n";
+        for (int i = 0; i < kButtons; ++i) {
+            char buf[512];
+            std::snprintf(buf, sizeof buf,
+                          "{\"type\": \"qtbutton\", \"name\": \"b%d\", \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d, "
+                          "\"style\": [[\"nine\", 0, 0], [\"btnfont\", 0, 4]], \"attr\": {\"text\": \"Button %d\"}}%s\n",
+                          i, kGap + (i % kColumns) * (kButtonW + kGap), kGap + (i / kColumns) * (kButtonH + kGap),
+                          kButtonW, kButtonH, i, i + 1 < kButtons ? "," : "");
+            page += buf;
+        }
+        page += "]}\n";
+
+        QVector<PackedFile> files;
+        files.append(packFile("style.json", style, true));
+        files.append(packFile("images/btn.png", png));
+        files.append(packFile("pages/buttons.json", page));
+        static const QByteArray archive = writeArchive(files, QByteArray());
+        MrvQtLib::SkinStore::instance().loadSkinArchiveFromMemory(archive.constData(), archive.size());
+
+        skinned.reset(new MrvQtLib::MrvQWindow());
+        MrvQtLib::buildPage(skinned.get(), QStringLiteral("pages/buttons"));
+        skinned->show();
+
+        // The reference: plain QPushButtons under one style sheet with the same
+        // image, the same nine-slice margins, the same text and font size.
+        styled.reset(new QWidget());
+        styled->resize(kWindowW, kWindowH);
+        styled->setStyleSheet(QStringLiteral("QPushButton { border-image: url(%1) %2 %2 %2 %2 stretch stretch; "
+                                             "border-width: %2px; color: #ffffff; font-size: 12px; }")
+                                  .arg(imagePath)
+                                  .arg(kMargin));
+        for (int i = 0; i < kButtons; ++i) {
+            auto *b = new QPushButton(QStringLiteral("Button %1").arg(i), styled.get());
+            b->setGeometry(kGap + (i % kColumns) * (kButtonW + kGap), kGap + (i / kColumns) * (kButtonH + kGap),
+                           kButtonW, kButtonH);
+        }
+        styled->show();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture *fx = nullptr;
+    if (!fx) {
+        fx = new Fixture();
+        atTeardown([] { delete fx; fx = nullptr; });
+    }
+    return *fx;
+}
+
+void renderLoop(benchmark::State &state, QWidget *w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    w->render(&image); // first paint: image decode, style sheet and font caches
+    for (auto _ : state) {
+        w->render(&image);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_PaintSkinButtons(benchmark::State &state)
+{
+    renderLoop(state, fixture().skinned.get());
+}
+
+void BM_PaintStyleSheetButtons(benchmark::State &state)
+{
+    renderLoop(state, fixture().styled.get());
+}
+
+#ifdef MRV_BENCH_TABLE
+struct TableFixture {
+    std::unique_ptr<QWidget> window;
+    MrvQtLib::MrvQTableView *table = nullptr;
+    QStandardItemModel model{kRows, 4};
+
+    TableFixture()
+    {
+        fixture(); // the skin
+        window.reset(new QWidget());
+        window->resize(kViewW, kViewH);
+        Json::Value element(Json::objectValue);
+        Json::Value style(Json::arrayValue);
+        const char *entries[][2] = {{"bg", "0"}, {"row", "2"}, {"rowSel", "4"}, {"cellfont", "6"}};
+        for (auto &e : entries) {
+            Json::Value entry(Json::arrayValue);
+            entry.append(e[0]);
+            entry.append(0);
+            entry.append(std::atoi(e[1]));
+            style.append(entry);
+        }
+        element["style"] = style;
+        element["x"] = 0;
+        element["y"] = 0;
+        element["w"] = kViewW;
+        element["h"] = kViewH;
+        QWidget *w = MrvQtLib::createControl("qtdatagrid", element, window.get());
+        table = qobject_cast<MrvQtLib::MrvQTableView *>(w);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < 4; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("row %1 cell %2").arg(r).arg(c)));
+        if (table) {
+            table->setModel(&model);
+            table->setGeometry(0, 0, kViewW, kViewH);
+        }
+        window->show();
+    }
+};
+
+TableFixture &tableFixture()
+{
+    static TableFixture *fx = nullptr;
+    if (!fx) {
+        fx = new TableFixture();
+        atTeardown([] { delete fx; fx = nullptr; });
+    }
+    return *fx;
+}
+
+void BM_PaintTable(benchmark::State &state)
+{
+    TableFixture &fx = tableFixture();
+    if (!fx.table) {
+        state.SkipWithError("no table view");
+        return;
+    }
+    if (state.range(0) == 0)
+        fx.table->scrollToTop();
+    else
+        fx.table->scrollToBottom();
+    renderLoop(state, fx.table);
+    state.counters["first_row"] = fx.table->rowAt(0);
+}
+#endif
+
+void setup()
+{
+    benchmark::RegisterBenchmark("BM_PaintSkinButtons", BM_PaintSkinButtons)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PaintStyleSheetButtons", BM_PaintStyleSheetButtons)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    Figure paint;
+    paint.label = "3 paint 200 nine-slice buttons vs style-sheet border-image";
+    paint.ours = "BM_PaintSkinButtons";
+    paint.reference = "BM_PaintStyleSheetButtons";
+    paint.goalValue = 0.7;
+    addFigure(paint);
+
+    const std::string viewGoal = "1.00 +- 0.10";
+#ifdef MRV_BENCH_TABLE
+    benchmark::RegisterBenchmark("BM_PaintTable", BM_PaintTable)
+        ->Arg(0)
+        ->Arg(1)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    Figure table;
+    table.label = "3 table 10,000 rows: paint at the end vs at the top";
+    table.ours = "BM_PaintTable/1";
+    table.reference = "BM_PaintTable/0";
+    table.goal = Goal::Near;
+    table.goalValue = 1.0;
+    table.tolerance = 0.1;
+    addFigure(table);
+#else
+    addUnavailable("3 table 10,000 rows: paint at the end vs at the top", viewGoal,
+                   "n/a: no table view in this build");
+#endif
+#ifdef MRV_BENCH_LISTVIEW
+    addUnavailable("3 template list 10,000 rows: end vs top", viewGoal, "n/a: not measured yet");
+#else
+    addUnavailable("3 template list 10,000 rows: end vs top", viewGoal, "n/a: no list view in this build");
+#endif
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchMain(argc, argv, setup);
+}

@@ -1,0 +1,143 @@
+// Relayout: the shown page window resized, with containers nested 1 to 12 deep
+// around the same 500 controls. Every container stretches with its parent
+// (margins rule), so each resize changes the size of every level.
+#include "benchutil.h"
+
+#include "api/pagebuilder.h"
+#include "api/window.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace MrvBench;
+
+namespace {
+
+constexpr int kControls = 500;
+constexpr int kMaxDepth = 12;
+constexpr int kWindowW = 1000, kWindowH = 800;
+constexpr int kPerRow = 20;
+constexpr int kCellW = 45, kCellH = 24;
+constexpr int kRepetitions = 7;
+constexpr int kIterations = 40;
+
+// Containers nested `depth` deep (margins 2 on every side), the 500 controls in
+// the innermost one: buttons and labels, fixed, anchored from the left/top and
+// anchored from the right/bottom, so some move and some stay on a resize.
+QByteArray nestedPage(int depth)
+{
+    QByteArray controls;
+    char buf[512];
+    for (int i = 0; i < kControls; ++i) {
+        const int x = (i % kPerRow) * (kCellW + 2);
+        const int y = (i / kPerRow) * (kCellH + 2);
+        const char *type = i % 2 == 0 ? "qtbutton" : "qtlabel";
+        switch (i % 3) {
+        case 0:
+            std::snprintf(buf, sizeof buf,
+                          "{\"type\": \"%s\", \"name\": \"c%d\", \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d, "
+                          "\"attr\": {\"text\": \"C%d\"}}",
+                          type, i, x, y, kCellW, kCellH, i);
+            break;
+        case 1:
+            std::snprintf(buf, sizeof buf,
+                          "{\"type\": \"%s\", \"name\": \"c%d\", \"layout\": {\"type\": 0, \"x\": %d, \"y\": %d}, "
+                          "\"w\": %d, \"h\": %d, \"attr\": {\"text\": \"C%d\"}}",
+                          type, i, x, y, kCellW, kCellH, i);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf,
+                          "{\"type\": \"%s\", \"name\": \"c%d\", \"layout\": {\"type\": 0, \"hor\": 2, \"ver\": 2, "
+                          "\"x\": %d, \"y\": %d}, \"w\": %d, \"h\": %d, \"attr\": {\"text\": \"C%d\"}}",
+                          type, i, x, y, kCellW, kCellH, i);
+            break;
+        }
+        controls += buf;
+        if (i + 1 < kControls)
+            controls += ",\n";
+    }
+    QByteArray inner = controls;
+    for (int level = depth; level >= 1; --level) {
+        std::snprintf(buf, sizeof buf,
+                      "{\"type\": \"qtcontainer\", \"name\": \"level%d\", \"layout\": {\"type\": 1, \"x\": 2, "
+                      "\"y\": 2, \"r\": 2, \"b\": 2}, \"child\": [\n",
+                      level);
+        inner = QByteArray(buf) + inner + "]}";
+    }
+    return "{\"w\": " + QByteArray::number(kWindowW) + ", \"h\": " + QByteArray::number(kWindowH) +
+           ", \"elements\": [" + inner + "]}";
+}
+
+std::map<int, std::unique_ptr<MrvQtLib::MrvQWindow>> &windows()
+{
+    static std::map<int, std::unique_ptr<MrvQtLib::MrvQWindow>> w;
+    return w;
+}
+
+MrvQtLib::MrvQWindow *windowOfDepth(int depth)
+{
+    auto &slot = windows()[depth];
+    if (!slot) {
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            atTeardown([] { windows().clear(); });
+        }
+        const QByteArray page = nestedPage(depth);
+        slot.reset(new MrvQtLib::MrvQWindow());
+        MrvQtLib::buildPageFromText(slot.get(), page.constData(), page.constData() + page.size());
+        slot->show();
+        QCoreApplication::processEvents();
+    }
+    return slot.get();
+}
+
+void BM_Relayout(benchmark::State &state)
+{
+    const int depth = int(state.range(0));
+    MrvQtLib::MrvQWindow *window = windowOfDepth(depth);
+    if (window->findChildren<QWidget *>().size() != kControls + depth) {
+        state.SkipWithError("the page was not built");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        window->resize(kWindowW + (step & 1) * 7, kWindowH + (step & 1) * 5);
+        state.PauseTiming();
+        // The platform's answer to the resize and the repaint it asks for: not
+        // part of the figure, and not left to pile up either.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void setup()
+{
+    auto *b = benchmark::RegisterBenchmark("BM_Relayout", BM_Relayout);
+    for (int d = 1; d <= kMaxDepth; ++d)
+        b->Arg(d);
+    // A fixed count: the untimed repaint after each resize costs more than the
+    // resize, and adaptive counts would spend minutes on it.
+    b->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+
+    for (int d : {2, 6, 12}) {
+        Figure f;
+        f.label = "4 relayout on resize, containers " + std::to_string(d) + " deep vs 1 deep";
+        f.ours = "BM_Relayout/" + std::to_string(d);
+        f.reference = "BM_Relayout/1";
+        f.goalValue = 1.3;
+        addFigure(f);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchMain(argc, argv, setup);
+}
