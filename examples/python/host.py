@@ -61,6 +61,23 @@ TEAM = [
     ("Jordan Lee", "Research", "the user interviews"),
     ("Chen Wei", "Research", "the survey"),
 ]
+# Contacts: folder tree (folder, children) and the people of the template list.
+FOLDERS = [
+    ("All contacts", []),
+    ("Favourites", []),
+    ("Teams", ["Design", "Engineering", "Research"]),
+    ("External", ["Clients", "Vendors"]),
+]
+PEOPLE = [
+    # name, detail, email, phone, company, title
+    ("Alex Morgan", "Design", "alex@northwind.example", "+351 21 555 0142", "Northwind Traders", "Product designer"),
+    ("Sam Rivera", "Engineering", "sam@northwind.example", "+1 415 555 0187", "Northwind Traders", "Frontend engineer"),
+    ("Priya Shah", "Engineering", "priya@northwind.example", "+44 20 7946 0321", "Northwind Traders", "Backend engineer"),
+    ("Jordan Lee", "Research", "jordan@northwind.example", "+1 206 555 0110", "Northwind Traders", "User researcher"),
+    ("Chen Wei", "Research", "chen@northwind.example", "+86 10 5555 0199", "Northwind Traders", "Data analyst"),
+    ("Maria Costa", "Clients", "maria@contoso.example", "+351 22 555 0175", "Contoso", "Account manager"),
+]
+CONTACT_FIELDS = [("fieldName", 0), ("fieldEmail", 2), ("fieldPhone", 3), ("fieldCompany", 4), ("fieldTitle", 5)]
 # The planner's tabs: text, sub-page file, the widget it is built into, what shows it.
 PLANNER_TABS = [
     ("Tasks", "views_tasks", "tasksPage"),
@@ -105,7 +122,8 @@ class Northwind:
         setup = getattr(self, "setup_" + name, None)
         if setup is not None:
             setup(page_id)
-        self.wire_views(self.kit.window(page_id))
+        else:
+            self.wire_views(self.kit.window(page_id))  # a page this host does not know
         return page_id
 
     def control(self, page_id, name):
@@ -141,11 +159,12 @@ class Northwind:
 
     def setup_main(self, page_id):
         for name in ("tbNew", "tbOpen", "tbSave", "tbUndo", "tbRedo", "tbExport", "publish",
-                     "invite", "newProject", "import", "navDashboard", "navCalendar", "navReports"):
+                     "newProject", "import", "navDashboard", "navCalendar", "navReports"):
             self.on_click(page_id, name)
         self.on_click(page_id, "tbSettings", lambda: self.open_if_present("settings"))
         self.on_click(page_id, "navProjects", lambda: self.open_planner(0))
         self.on_click(page_id, "navTeam", lambda: self.open_planner(1))
+        self.on_click(page_id, "invite", lambda: self.open_if_present("contacts"))
 
     def open_if_present(self, name):
         try:
@@ -187,7 +206,6 @@ class Northwind:
             self.built_tabs.add(target)
             say("sub-page %r built into %r" % (sub_page, target))
             getattr(self, "setup_" + sub_page)(page_id)
-            self.wire_views(self.control(page_id, target))
         for _, _, other in PLANNER_TABS:
             self.control(page_id, other).setVisible(other == target)
 
@@ -280,10 +298,60 @@ class Northwind:
         self.on_click(page_id, "save", lambda: (say("player settings saved"), window.close()))
         self.on_click(page_id, "cancel", window.close)
 
+    # -- contacts: a folder tree, a template list of people, a scrolled details form -----
+
+    def setup_contacts(self, page_id):
+        tree = self.control(page_id, "folders")
+        folders = QStandardItemModel(tree)
+        for name, children in FOLDERS:
+            item = QStandardItem(name)
+            for child in children:
+                item.appendRow(QStandardItem(child))
+            folders.appendRow(item)
+        tree.setModel(folders)
+        tree.expandAll()
+        tree.clicked.connect(lambda index: say("folder %r opened" % index.data()))
+
+        # Every row is stamped from the same template; the rows differ by their index,
+        # which pressCtrl reports with the template control that was pressed.
+        people = self.control(page_id, "people")
+        people.setModel(QStringListModel([p[0] for p in PEOPLE], people))
+        people.pressCtrl.connect(lambda widget, row: self.person_control_pressed(page_id, widget, row))
+        people.clicked.connect(lambda index: self.show_contact(page_id, index.row()))
+        self.control(page_id, "status").setText("%d contacts in %d folders" % (
+            len(PEOPLE), sum(1 + len(c) for _, c in FOLDERS)))
+
+        self.control(page_id, "details").scrollPosChanged.connect(
+            lambda dx, dy: say("details scrolled by %d, %d" % (dx, dy)))
+        self.on_click(page_id, "saveContact", lambda: say("contact %r saved" % self.control(
+            page_id, "fieldName").text()))
+        self.on_click(page_id, "resetContact", lambda: self.show_contact(page_id, self.contact_row))
+        self.contact_row = 0
+        self.show_contact(page_id, 0)
+
+    def person_control_pressed(self, page_id, widget, row):
+        name = PEOPLE[row][0] if 0 <= row < len(PEOPLE) else "row %d" % row
+        if widget.objectName() == "contactMessage":
+            say("message to %s (row %d)" % (name, row))
+        else:
+            say("%r of %s pressed (row %d)" % (widget.objectName(), name, row))
+
+    def show_contact(self, page_id, row):
+        if not 0 <= row < len(PEOPLE):
+            return
+        self.contact_row = row
+        person = PEOPLE[row]
+        self.control(page_id, "formHeading").setText(person[0])
+        self.control(page_id, "formHint").setText("%s, %s" % (person[5], person[1]))
+        for field, column in CONTACT_FIELDS:
+            self.control(page_id, field).setText(person[column])
+        say("contact %r shown" % person[0])
+
     # -- views found anywhere: template lists and scroll views ---------------------------
 
     def wire_views(self, root):
-        """Template lists get rows and report presses; scroll views report scrolling."""
+        """Template lists and scroll views of pages without a setup of their own: rows for
+        the lists, and handlers that print pressCtrl and scrollPosChanged."""
         for view in root.findChildren(QListView):
             if view.metaObject().className() != "MrvQtLib::MrvQListView":
                 continue
@@ -316,7 +384,7 @@ def main(argv=None):
                         help="skin directory or .zip archive (default: the demo skin)")
     parser.add_argument("--page", default="main",
                         help="page to open besides main, and the one --screenshot renders: "
-                             "main, views, settings or controls (default: main)")
+                             "main, views, contacts, settings or controls (default: main)")
     parser.add_argument("--tab", type=int, default=None,
                         help="press this tab of the planner (views) page after start")
     parser.add_argument("--screenshot", metavar="FILE",

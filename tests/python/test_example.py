@@ -11,6 +11,7 @@ import unittest
 import hosttest
 from PyQt5.QtCore import QPoint, Qt
 from PyQt5.QtGui import QImage
+from PyQt5.QtTest import QTest
 
 EXAMPLE_DIR = hosttest.SOURCE_ROOT / "examples" / "python"
 HOST = EXAMPLE_DIR / "host.py"
@@ -62,6 +63,7 @@ class NorthwindHandlersTest(unittest.TestCase):
         cls.app = host.Northwind(kit)
         with contextlib.redirect_stdout(cls.out):
             cls.page = cls.app.open("views")
+            cls.contacts = cls.app.open("contacts")
 
     def output(self):
         return self.out.getvalue()
@@ -95,6 +97,28 @@ class NorthwindHandlersTest(unittest.TestCase):
             hosttest.click(team.viewport(), team.visualItemRect(team.item(2)).center())
         self.assertIn("team member 'Priya Shah' selected", self.output())
         self.assertIn("Priya Shah (Engineering)", self.control("teamHint").text())
+
+    def test_contacts_template_list_and_scrolled_details(self):
+        host = __import__("host")
+        people = self.app.control(self.contacts, "people")
+        hosttest.process_events()  # the window is exposed and can paint
+        people.viewport().repaint()  # hit areas are recorded when rows are painted
+        row2 = people.visualRect(people.model().index(2, 0))
+        message = self.app.control(self.contacts, "contactMessage")
+        with contextlib.redirect_stdout(self.out):
+            # The template's button sits 12 pixels from the row's right end.
+            hosttest.click(people.viewport(), QPoint(row2.right() - 12 - message.width() // 2, row2.center().y()))
+            hosttest.click(people.viewport(), QPoint(row2.x() + 100, row2.center().y()))
+        self.assertIn("message to %s (row 2)" % host.PEOPLE[2][0], self.output())
+        self.assertEqual(self.app.control(self.contacts, "formHeading").text(), host.PEOPLE[2][0])
+        self.assertEqual(self.app.control(self.contacts, "fieldEmail").text(), host.PEOPLE[2][2])
+
+        details = self.app.control(self.contacts, "details")
+        with contextlib.redirect_stdout(self.out):
+            QTest.keyClick(details, Qt.Key_PageDown)
+        step = details.verticalScrollBar().value()
+        self.assertGreater(step, 0)
+        self.assertIn("details scrolled by 0, %d" % -step, self.output())
 
 
 if __name__ == "__main__":
