@@ -59,11 +59,14 @@ class NorthwindHandlersTest(unittest.TestCase):
         cls.out = io.StringIO()
         kit = mrvpagekit.PageKit(hosttest.LIBRARY)
         kit.init()
-        kit.load_skin(os.environ.get("MRV_DEMO_SKIN", str(host.DEFAULT_SKIN)))
+        skin = os.environ.get("MRV_DEMO_SKIN", str(host.DEFAULT_SKIN))
+        kit.load_skin(skin)
         cls.app = host.Northwind(kit)
         with contextlib.redirect_stdout(cls.out):
             cls.page = cls.app.open("views")
-            cls.contacts = cls.app.open("contacts")
+            # The contacts page is the newest of the demo skin's pages.
+            has_contacts = os.path.isfile(os.path.join(skin, "contacts.json"))
+            cls.contacts = cls.app.open("contacts") if has_contacts else None
 
     def output(self):
         return self.out.getvalue()
@@ -99,6 +102,8 @@ class NorthwindHandlersTest(unittest.TestCase):
         self.assertIn("Priya Shah (Engineering)", self.control("teamHint").text())
 
     def test_contacts_template_list_and_scrolled_details(self):
+        if self.contacts is None:
+            self.skipTest("the demo skin has no contacts page")
         host = __import__("host")
         people = self.app.control(self.contacts, "people")
         hosttest.process_events()  # the window is exposed and can paint
