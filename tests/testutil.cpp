@@ -168,7 +168,7 @@ void registerProbeType(const char *typeName)
 Json::Value json(const QByteArray &text)
 {
     Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
+    if (!MrvQtLib::parseJson(text.constData(), text.constData() + text.size(), v))
         qFatal("bad test JSON: %s", text.constData());
     return v;
 }

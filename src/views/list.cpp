@@ -127,7 +127,7 @@ void MrvQListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 // ---------------------------------------------------------------------------
 // MrvQList
 
-MrvQList::MrvQList(QWidget *parent) : MrvQControl<QListWidget, MrvQListImpl>(parent)
+MrvQList::MrvQList(QWidget *parent) : MrvQControl<QListWidget, MrvQListImpl, ControlEvents::QtOnly>(parent)
 {
     m_delegate = new MrvQListItemDelegate(d());
     setItemDelegate(m_delegate);

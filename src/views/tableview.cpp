@@ -374,7 +374,7 @@ MrvQViewport::MrvQViewport(MrvQTableViewImpl *state, QWidget *parent) : MrvQCone
 // ---------------------------------------------------------------------------
 // MrvQTableView
 
-MrvQTableView::MrvQTableView(QWidget *parent) : MrvQControl<QTableView, MrvQTableViewImpl>(parent)
+MrvQTableView::MrvQTableView(QWidget *parent) : MrvQControl<QTableView, MrvQTableViewImpl, ControlEvents::QtOnly>(parent)
 {
     m_delegate = new MrvQTableViewitemDelegate(d());
     setItemDelegate(m_delegate);
