@@ -19,13 +19,7 @@ using namespace MrvQtLib;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
+using MrvTest::json;
 
 constexpr QRgb kRed = 0xffff0000;
 constexpr QRgb kGreen = 0xff00ff00;
@@ -67,6 +61,7 @@ private slots:
     void registeredNames();
     void firstContainerScrolls();
     void withoutContainer();
+    void transparentContentShowsBackground();
     void scrollPosChanged_data();
     void scrollPosChanged();
     void background_data();
@@ -172,6 +167,25 @@ void TestScrollView::withoutContainer()
     QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
     const QImage img = MrvTest::grabImage(view);
     QCOMPARE(MrvTest::argbText(img.pixel(150, 100)), MrvTest::argbText(kBlue));
+}
+
+void TestScrollView::transparentContentShowsBackground()
+{
+    // The scroll area fills its content widget's background; the viewport's sheet keeps
+    // that fill transparent, so an "empty" content shows the scroll view's background.
+    MrvTest::Page page = MrvTest::windowFromJson(R"({"w":300,"h":300,"elements":[
+      {"type":"qtscrollview","name":"sv","x":0,"y":0,"w":200,"h":150,"style":[["svGreen",0,0]],"child":[
+        {"type":"qtcontainer","name":"content","x":0,"y":0,"w":150,"h":400,"style":[["empty",0,0]],"child":[
+          {"type":"qtcontainer","name":"box","x":10,"y":10,"w":20,"h":20,"style":[["svBlue",0,0]]}]}]}]})");
+    QVERIFY(page.last);
+    auto *view = page.window->findChild<MrvQScrollView *>(QStringLiteral("sv"));
+    QVERIFY(view && view->widget());
+    QVERIFY(view->widget()->autoFillBackground()); // QScrollArea's doing
+    page.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
+    const QImage img = MrvTest::grabImage(view->viewport());
+    QCOMPARE(MrvTest::argbText(img.pixel(100, 100)), MrvTest::argbText(kGreen));
+    QCOMPARE(MrvTest::argbText(img.pixel(20, 20)), MrvTest::argbText(kBlue));
 }
 
 void TestScrollView::scrollPosChanged_data()

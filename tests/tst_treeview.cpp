@@ -13,7 +13,6 @@
 #include "views/treeview.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -21,13 +20,7 @@ using namespace MrvQtLib;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
+using MrvTest::json;
 
 constexpr QRgb kCanvas = 0xff123456;
 constexpr QRgb kRed = 0xffff0000;
@@ -76,28 +69,6 @@ QStandardItemModel *makeModel(QObject *parent, int count)
     return model;
 }
 
-bool runFromDesignTool(const QObject *test, const char *function, QString &output)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return false;
-    const QString toolDir = dir.filePath(QStringLiteral("MorvaneQtEmulator"));
-    QDir().mkpath(toolDir);
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString copy = toolDir + QLatin1Char('/') + QFileInfo(self).fileName();
-    if (!QFile::copy(self, copy))
-        return false;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(copy, {QString::fromUtf8(function)});
-    if (!p.waitForFinished(120000))
-        return false;
-    output = QString::fromLocal8Bit(p.readAll());
-    const QString passed = QStringLiteral("PASS   : %1::%2()")
-                               .arg(QString::fromUtf8(test->metaObject()->className()), QString::fromUtf8(function));
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.contains(passed);
-}
-
 } // namespace
 
 class TestTreeView : public QObject {
@@ -113,6 +84,7 @@ private slots:
     void rowLooks();
     void fontSlots();
     void backgroundBehindRows();
+    void rowsSpanTheWidth();
     void headerPaintsNothing();
     void scrollBarChildren();
     void ownSheetSparesTheScrollBars();
@@ -300,6 +272,31 @@ void TestTreeView::backgroundBehindRows()
     QCOMPARE(MrvTest::argbText(drawn.pixel(8, 8)), MrvTest::argbText(kCanvas));
 }
 
+void TestTreeView::rowsSpanTheWidth()
+{
+    // One column as wide as the viewport; a selected child row is skinned from its cell
+    // to the right edge and its branch area keeps the background, not Qt's highlight.
+    MrvQTreeView t;
+    QVERIFY(t.loadAttributes(json(kLooks)));
+    QStandardItemModel *model = makeModel(&t, 3);
+    t.setModel(model);
+    t.resize(300, 200);
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    t.expand(model->index(0, 0));
+    const QModelIndex child = model->index(0, 0, model->index(0, 0));
+    t.setCurrentIndex(child);
+    QVERIFY(t.selectionModel()->isSelected(child));
+    const QImage img = MrvTest::grabImage(t.viewport());
+    const int right = t.viewport()->width() - 2;
+    const QRect cell = t.visualRect(child);
+    QVERIFY2(cell.right() >= right, qPrintable(QStringLiteral("cell ends at %1").arg(cell.right())));
+    QCOMPARE(MrvTest::argbText(img.pixel(right, cell.center().y())), MrvTest::argbText(kBlue));
+    QCOMPARE(MrvTest::argbText(img.pixel(cell.left() - 4, cell.center().y())), MrvTest::argbText(kCyan));
+    const QRect plain = t.visualRect(model->index(1, 0));
+    QCOMPARE(MrvTest::argbText(img.pixel(right, plain.center().y())), MrvTest::argbText(kRed));
+}
+
 void TestTreeView::headerPaintsNothing()
 {
     MrvQTreeView t;
@@ -463,7 +460,7 @@ void TestTreeView::designPreviewSample()
 void TestTreeView::designPreviewSampleInTool()
 {
     QString output;
-    QVERIFY2(runFromDesignTool(this, "designPreviewSample", output), qPrintable(output));
+    QVERIFY2(MrvTest::runFromDesignTool(this, "designPreviewSample", output), qPrintable(output));
 }
 
 QTEST_MAIN(TestTreeView)

@@ -285,7 +285,7 @@ bool MrvQListViewItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *mo
 // ---------------------------------------------------------------------------
 // MrvQListView
 
-MrvQListView::MrvQListView(QWidget *parent) : MrvQControl<QListView, MrvQListViewImpl>(parent)
+MrvQListView::MrvQListView(QWidget *parent) : MrvQControl<QListView, MrvQListViewImpl, ControlEvents::QtOnly>(parent)
 {
     m_delegate = new MrvQListViewItemDelegate(d());
     setItemDelegate(m_delegate);

@@ -81,7 +81,8 @@ private:
     bool m_ibeamShown = false;
 };
 
-class MrvQListView : public MrvQControl<QListView, MrvQListViewImpl> {
+// Qt paints the viewport and handles the mouse; the view keeps no visual state of its own.
+class MrvQListView : public MrvQControl<QListView, MrvQListViewImpl, ControlEvents::QtOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -104,15 +105,6 @@ signals:
 protected:
     // Rows change their rectangles: what was recorded no longer holds.
     void resizeEvent(QResizeEvent *event) override;
-    // QListView paints the viewport and handles the mouse; the list view keeps no
-    // visual state of its own, so these are Qt's handlers only.
-    void paintEvent(QPaintEvent *event) override { QListView::paintEvent(event); }
-    void mousePressEvent(QMouseEvent *event) override { QListView::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QListView::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QListView::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QListView::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QListView::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QListView::leaveEvent(event); }
 
 private:
     MrvQScrollBar *m_hbar = nullptr;

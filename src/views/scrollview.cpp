@@ -56,7 +56,7 @@ void MrvQScrollViewImpl::finish()
 // ---------------------------------------------------------------------------
 // MrvQScrollView
 
-MrvQScrollView::MrvQScrollView(QWidget *parent) : MrvQControl<QScrollArea, MrvQScrollViewImpl>(parent)
+MrvQScrollView::MrvQScrollView(QWidget *parent) : MrvQControl<QScrollArea, MrvQScrollViewImpl, ControlEvents::QtOnly>(parent)
 {
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);

@@ -28,7 +28,8 @@ public:
     StyleRecord backgroundStyle;
 };
 
-class MrvQScrollView : public MrvQControl<QScrollArea, MrvQScrollViewImpl> {
+// Qt paints the viewport and handles the mouse; the view keeps no visual state of its own.
+class MrvQScrollView : public MrvQControl<QScrollArea, MrvQScrollViewImpl, ControlEvents::QtOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -49,15 +50,6 @@ signals:
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
-    // QScrollArea paints the viewport and handles the mouse; the scroll view keeps no
-    // visual state of its own, so these are Qt's handlers only.
-    void paintEvent(QPaintEvent *event) override { QScrollArea::paintEvent(event); }
-    void mousePressEvent(QMouseEvent *event) override { QScrollArea::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QScrollArea::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QScrollArea::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QScrollArea::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QScrollArea::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QScrollArea::leaveEvent(event); }
 
 private:
     MrvQScrollBar *m_vbar = nullptr;

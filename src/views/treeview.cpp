@@ -175,13 +175,16 @@ MrvQTreeViewport::MrvQTreeViewport(QWidget *parent) : MrvQTreeConerWidget(parent
 // ---------------------------------------------------------------------------
 // MrvQTreeView
 
-MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeViewImpl>(parent)
+MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeViewImpl, ControlEvents::QtOnly>(parent)
 {
     m_delegate = new MrvQTreeViewItemDelegate(d());
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
 
     m_header = new MrvQTreeHeader(d(), Qt::Horizontal, this);
+    // QTreeView's own header stretches its last section; a header given with setHeader
+    // does not, which would cut every row at the default section width.
+    m_header->setStretchLastSection(true);
     setHeader(m_header);
     setHeaderHidden(true);
 
@@ -202,6 +205,11 @@ MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeVie
 
     setStyleSheet(QString::fromUtf8(kTransparentTree));
     viewport()->installEventFilter(this);
+    // Rows are painted from the skin; Qt would still fill the branch area of a selected
+    // row with the palette's highlight, a colour the skin never chose.
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Highlight, QBrush(Qt::transparent));
+    setPalette(pal);
 
     setExpandsOnDoubleClick(true);
     setAttribute(Qt::WA_MouseTracking, true);

@@ -94,7 +94,8 @@ public:
     explicit MrvQTreeViewport(QWidget *parent = nullptr);
 };
 
-class MrvQTreeView : public MrvQControl<QTreeView, MrvQTreeViewImpl> {
+// Qt paints the viewport and handles the mouse; the view keeps no visual state of its own.
+class MrvQTreeView : public MrvQControl<QTreeView, MrvQTreeViewImpl, ControlEvents::QtOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -111,17 +112,6 @@ public:
     MrvQTreeViewItemDelegate *treeDelegate() const { return m_delegate; }
     MrvQTreeConerWidget *treeCorner() const { return m_corner; }
     MrvQTreeViewport *treeViewport() const { return m_viewport; }
-
-protected:
-    // QTreeView paints the viewport and handles the mouse; the tree keeps no visual
-    // state of its own, so these are Qt's handlers only.
-    void paintEvent(QPaintEvent *event) override { QTreeView::paintEvent(event); }
-    void mousePressEvent(QMouseEvent *event) override { QTreeView::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QTreeView::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QTreeView::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QTreeView::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QTreeView::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QTreeView::leaveEvent(event); }
 
 private:
     MrvQTreeHeader *m_header = nullptr;
