@@ -23,6 +23,8 @@ constexpr int kCentralHeaderSize = 46;
 constexpr int kLocalHeaderSize = 30;
 constexpr std::int64_t kMaxCommentSearch = 65535;
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
+// The local header's sizes are zero and a data descriptor follows the data.
+constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
 constexpr std::size_t kFileChunk = 64 * 1024;
 constexpr uInt kMemoryChunk = 1u << 30;
 constexpr int kMaxNameBytes = kZipNameCapacity - 1;
@@ -124,6 +126,7 @@ struct Extraction {
     int method = 0;
     std::int64_t inputPos = 0;  // next compressed byte to read
     std::int64_t inputLeft = 0; // compressed bytes not yet read
+    std::uint32_t declaredOut = 0; // uncompressed size the central directory declares
     bool zlibReady = false;
     z_stream stream{};
 };
@@ -206,7 +209,12 @@ bool ZipReader::findEndRecord()
     if (!readAt(tailStart, tail.data(), tail.size()))
         return false;
     // Search backwards; a signature inside a comment is passed over when the
-    // record it would start does not describe a valid central directory.
+    // record it would start does not describe a valid central directory. Of the
+    // valid records, one whose comment ends exactly at the end of the archive wins,
+    // and of several such the earliest (a record planted in the comment of the real
+    // one lies after it). Without any, the valid record nearest the end is taken,
+    // as when bytes were appended after the archive.
+    const unsigned char *chosen = nullptr;
     for (std::int64_t i = span - kEndRecordSize; i >= 0; --i) {
         const unsigned char *p = tail.data() + i;
         if (le32(p) != kEndRecordSignature)
@@ -222,12 +230,16 @@ bool ZipReader::findEndRecord()
             continue;
         if (std::int64_t(centralOffset) + std::int64_t(centralSize) > recordPos)
             continue;
-        entryCount = entriesTotal;
-        centralStart = centralOffset;
-        centralEnd = std::int64_t(centralOffset) + centralSize;
-        return true;
+        const bool reachesEnd = recordPos + kEndRecordSize + le16(p + 20) == length;
+        if (reachesEnd || !chosen)
+            chosen = p;
     }
-    return false;
+    if (!chosen)
+        return false;
+    entryCount = le16(chosen + 10);
+    centralStart = le32(chosen + 16);
+    centralEnd = std::int64_t(centralStart) + le32(chosen + 12);
+    return true;
 }
 
 ZipResult ZipReader::readCentral(std::int64_t pos, CentralEntry &out)
@@ -409,6 +421,13 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
         return kZipRead;
     if (le32(h) != kLocalSignature || le16(h + 8) != e.method || le16(h + 26) != e.nameLength)
         return kZipCorrupt;
+    // Without a data descriptor the local sizes repeat the central ones; stored
+    // data is its own uncompressed form.
+    if (!(le16(h + 6) & kFlagDataDescriptor) &&
+        (le32(h + 18) != e.compressedSize || le32(h + 22) != e.uncompressedSize))
+        return kZipCorrupt;
+    if (e.method == kZipMethodStored && e.compressedSize != e.uncompressedSize)
+        return kZipCorrupt;
     const std::int64_t dataPos =
         std::int64_t(e.localOffset) + kLocalHeaderSize + le16(h + 26) + le16(h + 28);
     if (dataPos + std::int64_t(e.compressedSize) > zip->length)
@@ -418,6 +437,7 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
     x.method = e.method;
     x.inputPos = dataPos;
     x.inputLeft = e.compressedSize;
+    x.declaredOut = e.uncompressedSize;
     if (x.method == kZipMethodDeflated) {
         x.stream = z_stream();
         if (inflateInit2(&x.stream, -MAX_WBITS) != Z_OK)
@@ -482,8 +502,10 @@ static ZipResult inflateInto(ZipReader *zip, unsigned char *out, int size)
         const uInt inBefore = s.avail_in;
         const int ret = inflate(&s, Z_NO_FLUSH);
         if (ret == Z_STREAM_END) {
+            // A stream that ends before or after the declared size is damaged.
+            const bool exact = s.total_out == uLong(x.declaredOut);
             zip->endExtraction();
-            return kZipOk;
+            return exact ? kZipOk : kZipCorrupt;
         }
         if (ret != Z_OK && ret != Z_BUF_ERROR) {
             zip->endExtraction();
