@@ -32,6 +32,13 @@
 #  define MRVPAGEKIT_EXPORT __attribute__((visibility("default")))
 #endif
 
+/* No exception leaves a function: C++ callers see that in the declarations. */
+#ifdef __cplusplus
+#  define MRVPAGEKIT_NOEXCEPT noexcept
+#else
+#  define MRVPAGEKIT_NOEXCEPT
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #else
@@ -45,7 +52,7 @@ extern "C" {
  * path contains "MorvaneQtEmulator" or "PanelForge", and draws the built-in images.
  * Call it once, first; later calls do nothing. No result, no failure path.
  */
-MRVPAGEKIT_EXPORT void initMorvane(void);
+MRVPAGEKIT_EXPORT void initMorvane(void) MRVPAGEKIT_NOEXCEPT;
 
 /*
  * Loads the skin archive (ZIP) at `archivePath` completely into memory and reads
@@ -55,14 +62,14 @@ MRVPAGEKIT_EXPORT void initMorvane(void);
  * the same). Loading only adds: the first definition of any file, style or font
  * wins, and nothing is released before the library is unloaded.
  */
-MRVPAGEKIT_EXPORT bool mrvLoadSkinFile(const char *archivePath);
+MRVPAGEKIT_EXPORT bool mrvLoadSkinFile(const char *archivePath) MRVPAGEKIT_NOEXCEPT;
 
 /*
  * Sets `directory` as the directory of an unpacked skin and reads its style.json.
  * Returns true when style.json was read. The directory stays set even when the
  * result is false (except for a null or empty path). False before initMorvane.
  */
-MRVPAGEKIT_EXPORT bool mrvSetSkinFilePath(const char *directory);
+MRVPAGEKIT_EXPORT bool mrvSetSkinFilePath(const char *directory) MRVPAGEKIT_NOEXCEPT;
 
 /*
  * Builds the page file `name` into a new top-level window, shows it and returns
@@ -77,7 +84,7 @@ MRVPAGEKIT_EXPORT bool mrvSetSkinFilePath(const char *directory);
  * Ownership: the library keeps the window for the life of the process; closing it
  * only hides it and its id stays valid. The host must not delete it.
  */
-MRVPAGEKIT_EXPORT int mrvCreatePageByFileName(const char *name);
+MRVPAGEKIT_EXPORT int mrvCreatePageByFileName(const char *name) MRVPAGEKIT_NOEXCEPT;
 
 /*
  * Builds the page file `name` into the first descendant widget of page `pageId`
@@ -88,7 +95,7 @@ MRVPAGEKIT_EXPORT int mrvCreatePageByFileName(const char *name);
  * is added and the widget is only shown). Sub-pages get no page id. Closed (hidden)
  * pages can still be built into.
  */
-MRVPAGEKIT_EXPORT bool mrvCreateSubPageByFileName(int pageId, const char *childName, const char *name);
+MRVPAGEKIT_EXPORT bool mrvCreateSubPageByFileName(int pageId, const char *childName, const char *name) MRVPAGEKIT_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -95,7 +95,7 @@ bool createSubPage(int pageId, const char *childName, const char *name)
 
 extern "C" {
 
-void initMorvane(void)
+void initMorvane(void) noexcept
 {
     try {
         if (g_initialised || !onGuiThread())
@@ -105,7 +105,7 @@ void initMorvane(void)
     }
 }
 
-bool mrvLoadSkinFile(const char *archivePath)
+bool mrvLoadSkinFile(const char *archivePath) noexcept
 {
     try {
         const QString path = decode(archivePath);
@@ -117,7 +117,7 @@ bool mrvLoadSkinFile(const char *archivePath)
     }
 }
 
-bool mrvSetSkinFilePath(const char *directory)
+bool mrvSetSkinFilePath(const char *directory) noexcept
 {
     try {
         const QString path = decode(directory);
@@ -129,7 +129,7 @@ bool mrvSetSkinFilePath(const char *directory)
     }
 }
 
-int mrvCreatePageByFileName(const char *name)
+int mrvCreatePageByFileName(const char *name) noexcept
 {
     try {
         if (name && !onGuiThread())
@@ -140,7 +140,7 @@ int mrvCreatePageByFileName(const char *name)
     }
 }
 
-bool mrvCreateSubPageByFileName(int pageId, const char *childName, const char *name)
+bool mrvCreateSubPageByFileName(int pageId, const char *childName, const char *name) noexcept
 {
     try {
         if (!onGuiThread())
