@@ -42,10 +42,64 @@ bool isFileOnDisk(const QString &path)
 }
 
 // One decode attempt: the declared size is checked before any pixels are allocated.
+// JPEG data that runs from its start marker through its segments and scans to its
+// end marker. Bytes after the end marker do not matter.
+bool jpegComplete(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const qint64 n = data.size();
+    if (n < 4 || p[0] != 0xff || p[1] != 0xd8)
+        return false;
+    qint64 i = 2;
+    while (i + 1 < n) {
+        if (p[i] != 0xff) {
+            ++i; // entropy-coded data of a scan
+            continue;
+        }
+        const unsigned char marker = p[i + 1];
+        if (marker == 0xd9)
+            return true;
+        if (marker == 0xff) {
+            ++i; // fill byte
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            i += 2; // stuffed 0xff, TEM, restart markers: no length follows
+            continue;
+        }
+        if (i + 3 >= n)
+            return false;
+        const int length = (p[i + 2] << 8) | p[i + 3];
+        if (length < 2)
+            return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
+// libjpeg turns a cut file into a whole-looking image (it invents the missing end
+// and paints the rest grey), so a JPEG is read only when its data is complete.
+bool isCutJpeg(QImageReader &reader)
+{
+    if (reader.format() != "jpeg")
+        return false;
+    QIODevice *device = reader.device();
+    if (!device || device->isSequential() || device->size() > kMaxImageBytes)
+        return true;
+    const qint64 pos = device->pos();
+    if (!device->seek(0))
+        return true;
+    const QByteArray data = device->read(device->size());
+    device->seek(pos);
+    return !jpegComplete(data);
+}
+
 QImage decodeWithCap(QImageReader &reader)
 {
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * qint64(size.height()) * 4 > kMaxImageBytes)
+        return QImage();
+    if (isCutJpeg(reader))
         return QImage();
     QImage image;
     if (!reader.read(&image))
