@@ -5,20 +5,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <map>
-#include <string>
-
-namespace MrvQtLib {
-// The entry table is private and nothing in the library empties it. An explicit
-// instantiation is exempt from access checks, which lets the fuzzers (and only
-// them) reach it without a reset hook in the library.
-std::map<std::string, SkinEntry> &fuzzEntryTable(SkinStore &store);
-template <std::map<std::string, SkinEntry> SkinStore::*Member>
-struct FuzzEntryAccess {
-    friend std::map<std::string, SkinEntry> &fuzzEntryTable(SkinStore &store) { return store.*Member; }
-};
-template struct FuzzEntryAccess<&SkinStore::m_entries>;
-} // namespace MrvQtLib
 
 namespace MrvFuzz {
 
@@ -40,13 +26,6 @@ void startLibrary()
     static QApplication *app = new QApplication(argc, argv); // lives until exit
     (void)app;
     initMorvane();
-}
-
-void resetSkinStore()
-{
-    MrvQtLib::SkinStore &store = MrvQtLib::SkinStore::instance();
-    store.releaseSkin();
-    MrvQtLib::fuzzEntryTable(store).clear();
 }
 
 bool loadDemoSkin()

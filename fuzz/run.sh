@@ -4,6 +4,7 @@
 # runs. A crash, sanitizer report, leak, timeout or oversized allocation fails the
 # run; the input that caused it is left in build-fuzz/artifacts/TARGET/.
 #   fuzz/run.sh [SECONDS] [TARGET...]
+# MRV_FUZZ_NO_BUILD=1 runs the targets as last built (while the sources are mid-edit).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$ROOT/build-fuzz"
@@ -36,11 +37,13 @@ max_len_of() {
   esac
 }
 
-if [ ! -f "$BUILD/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT/fuzz" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
+if [ -z "${MRV_FUZZ_NO_BUILD:-}" ]; then
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$ROOT/fuzz" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
+  fi
+  cmake --build "$BUILD" -j2
 fi
-cmake --build "$BUILD" -j2
 rm -rf "$BUILD/seeds"
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$BUILD/make_seeds" "$BUILD/seeds"
 
