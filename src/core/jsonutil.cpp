@@ -9,6 +9,59 @@
 
 namespace MrvQtLib {
 
+namespace {
+JsonReadRecorder *g_recorder = nullptr;
+
+inline void noteValue(const Json::Value &v, JsonKind kind)
+{
+    if (Q_UNLIKELY(g_recorder))
+        g_recorder->valueRead(v, kind);
+}
+
+const Json::Value *findMember(const Json::Value &obj, const char *key)
+{
+    if (!obj.isObject() || !key)
+        return nullptr;
+    const Json::Value *v = obj.find(key, key + std::strlen(key));
+    if (!v || v->isNull())
+        return nullptr;
+    return v;
+}
+
+// The conversions without recording, for readers that record their own kind.
+bool toUInt(const Json::Value &v, unsigned &out)
+{
+    if (v.isNull() || v.isString() || v.isArray() || v.isObject())
+        return false;
+    if (!v.isConvertibleTo(Json::uintValue))
+        return false;
+    out = v.asUInt();
+    return true;
+}
+
+bool toStd(const Json::Value &v, std::string &out)
+{
+    if (!v.isString())
+        return false;
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (!v.getString(&b, &e) || !b) {
+        out.clear();
+        return true;
+    }
+    const void *nul = std::memchr(b, 0, size_t(e - b));
+    out.assign(b, nul ? static_cast<const char *>(nul) : e);
+    return true;
+}
+} // namespace
+
+JsonReadRecorder *setJsonReadRecorder(JsonReadRecorder *recorder)
+{
+    JsonReadRecorder *previous = g_recorder;
+    g_recorder = recorder;
+    return previous;
+}
+
 bool parseJson(const char *begin, const char *end, Json::Value &root)
 {
     if (!begin || !end || end < begin)
@@ -27,17 +80,16 @@ bool parseJson(const char *begin, const char *end, Json::Value &root)
 
 const Json::Value *jsonMember(const Json::Value &obj, const char *key)
 {
-    if (!obj.isObject() || !key)
-        return nullptr;
-    const Json::Value *v = obj.find(key, key + std::strlen(key));
-    if (!v || v->isNull())
-        return nullptr;
+    const Json::Value *v = findMember(obj, key);
+    if (Q_UNLIKELY(g_recorder) && key)
+        g_recorder->memberRead(obj, key, v, JsonKind::Any);
     return v;
 }
 
 const Json::Value &jsonAt(const Json::Value &arr, int index)
 {
     static const Json::Value null;
+    noteValue(arr, JsonKind::Array);
     if (!arr.isArray() || index < 0 || Json::ArrayIndex(index) >= arr.size())
         return null;
     return arr[Json::ArrayIndex(index)];
@@ -45,17 +97,30 @@ const Json::Value &jsonAt(const Json::Value &arr, int index)
 
 int jsonSize(const Json::Value &arr)
 {
+    noteValue(arr, JsonKind::Array);
     if (!arr.isArray())
         return 0;
     const Json::ArrayIndex n = arr.size();
     return n > Json::ArrayIndex(INT_MAX) ? INT_MAX : int(n);
 }
 
-bool jsonIsObject(const Json::Value *v) { return v && v->isObject(); }
-bool jsonIsArray(const Json::Value *v) { return v && v->isArray(); }
+bool jsonIsObject(const Json::Value *v)
+{
+    if (v)
+        noteValue(*v, JsonKind::Object);
+    return v && v->isObject();
+}
+
+bool jsonIsArray(const Json::Value *v)
+{
+    if (v)
+        noteValue(*v, JsonKind::Array);
+    return v && v->isArray();
+}
 
 bool jsonToInt(const Json::Value &v, int &out)
 {
+    noteValue(v, JsonKind::Int);
     if (v.isNull() || v.isString() || v.isArray() || v.isObject())
         return false;
     if (!v.isConvertibleTo(Json::intValue))
@@ -66,16 +131,13 @@ bool jsonToInt(const Json::Value &v, int &out)
 
 bool jsonToUInt(const Json::Value &v, unsigned &out)
 {
-    if (v.isNull() || v.isString() || v.isArray() || v.isObject())
-        return false;
-    if (!v.isConvertibleTo(Json::uintValue))
-        return false;
-    out = v.asUInt();
-    return true;
+    noteValue(v, JsonKind::UInt);
+    return toUInt(v, out);
 }
 
 bool jsonToBool(const Json::Value &v, bool &out)
 {
+    noteValue(v, JsonKind::Bool);
     if (v.isNull() || v.isString() || v.isArray() || v.isObject())
         return false;
     out = v.asBool();
@@ -84,6 +146,7 @@ bool jsonToBool(const Json::Value &v, bool &out)
 
 bool jsonToDouble(const Json::Value &v, double &out)
 {
+    noteValue(v, JsonKind::Double);
     if (!v.isNumeric() && !v.isBool())
         return false;
     out = v.asDouble();
@@ -92,23 +155,15 @@ bool jsonToDouble(const Json::Value &v, double &out)
 
 bool jsonToStd(const Json::Value &v, std::string &out)
 {
-    if (!v.isString())
-        return false;
-    const char *b = nullptr;
-    const char *e = nullptr;
-    if (!v.getString(&b, &e) || !b) {
-        out.clear();
-        return true;
-    }
-    const void *nul = std::memchr(b, 0, size_t(e - b));
-    out.assign(b, nul ? static_cast<const char *>(nul) : e);
-    return true;
+    noteValue(v, JsonKind::String);
+    return toStd(v, out);
 }
 
 bool jsonToUtf8(const Json::Value &v, QString &out)
 {
+    noteValue(v, JsonKind::String);
     std::string s;
-    if (!jsonToStd(v, s))
+    if (!toStd(v, s))
         return false;
     out = QString::fromUtf8(s.data(), int(s.size()));
     return true;
@@ -116,8 +171,9 @@ bool jsonToUtf8(const Json::Value &v, QString &out)
 
 bool jsonToGbk(const Json::Value &v, QString &out)
 {
+    noteValue(v, JsonKind::String);
     std::string s;
-    if (!jsonToStd(v, s))
+    if (!toStd(v, s))
         return false;
     out = toGbkString(s.data(), int(s.size()));
     return true;
@@ -136,32 +192,37 @@ unsigned parseHexColor(const char *text)
 
 bool jsonToArgb(const Json::Value &v, unsigned &out)
 {
+    noteValue(v, JsonKind::Color);
     if (v.isString()) {
         std::string s;
-        jsonToStd(v, s);
+        toStd(v, s);
         out = parseHexColor(s.c_str());
         return true;
     }
     if (v.isBool())
         return false;
-    return jsonToUInt(v, out);
+    return toUInt(v, out);
 }
 
-#define MRV_READER(Name, Type, Conv)                                         \
+// Each reader records one member read with its kind; the conversion it calls may
+// record the value as well, which says the same.
+#define MRV_READER(Name, Type, Conv, Kind)                                   \
     bool Name(const Json::Value &obj, const char *key, Type &out)            \
     {                                                                        \
-        const Json::Value *v = jsonMember(obj, key);                         \
+        const Json::Value *v = findMember(obj, key);                         \
+        if (Q_UNLIKELY(g_recorder) && key)                                   \
+            g_recorder->memberRead(obj, key, v, JsonKind::Kind);             \
         return v && Conv(*v, out);                                           \
     }
 
-MRV_READER(readInt, int, jsonToInt)
-MRV_READER(readUInt, unsigned, jsonToUInt)
-MRV_READER(readBool, bool, jsonToBool)
-MRV_READER(readDouble, double, jsonToDouble)
-MRV_READER(readStd, std::string, jsonToStd)
-MRV_READER(readUtf8, QString, jsonToUtf8)
-MRV_READER(readGbk, QString, jsonToGbk)
-MRV_READER(readArgb, unsigned, jsonToArgb)
+MRV_READER(readInt, int, jsonToInt, Int)
+MRV_READER(readUInt, unsigned, jsonToUInt, UInt)
+MRV_READER(readBool, bool, jsonToBool, Bool)
+MRV_READER(readDouble, double, jsonToDouble, Double)
+MRV_READER(readStd, std::string, jsonToStd, String)
+MRV_READER(readUtf8, QString, jsonToUtf8, String)
+MRV_READER(readGbk, QString, jsonToGbk, String)
+MRV_READER(readArgb, unsigned, jsonToArgb, Color)
 
 #undef MRV_READER
 

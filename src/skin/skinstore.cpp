@@ -287,6 +287,8 @@ QString SkinStore::skinDirectory() const
 
 QImage *SkinStore::findImage(const QString &name)
 {
+    if (Q_UNLIKELY(m_lookupRecorder))
+        m_lookupRecorder(m_lookupContext, Lookup::Image, name);
     auto cached = m_images.constFind(name);
     if (cached != m_images.constEnd())
         return cached.value();
@@ -332,6 +334,8 @@ QImage *SkinStore::findImage(const QString &name)
 
 bool SkinStore::findStyle(const QString &name, StyleRecord &out) const
 {
+    if (Q_UNLIKELY(m_lookupRecorder))
+        m_lookupRecorder(m_lookupContext, Lookup::Style, name);
     if (name == QLatin1String("empty") || name == QLatin1String("emptyRect")) {
         out.valid = false;
         return true;
@@ -346,6 +350,8 @@ bool SkinStore::findStyle(const QString &name, StyleRecord &out) const
 
 bool SkinStore::findFont(const QString &name, FontRecord &out) const
 {
+    if (Q_UNLIKELY(m_lookupRecorder))
+        m_lookupRecorder(m_lookupContext, Lookup::Font, name);
     auto it = m_fonts.constFind(name);
     if (it == m_fonts.constEnd())
         return false;

@@ -1,0 +1,368 @@
+// The skin checker: its tables derived from the controls' own loaders, and the
+// diagnostics that the mrvlint executable gives for broken skins and the demo skin.
+#include "controltables.h"
+#include "linter.h"
+
+#include "api/controlfactory.h"
+#include "core/jsonutil.h"
+#include "testutil_zip.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace MrvLint;
+using MrvQtLib::JsonKind;
+
+namespace {
+
+constexpr int RunTimeoutMs = 120000;
+
+struct Lint {
+    int exitCode = -1;
+    QJsonArray diagnostics;
+    QString raw;
+};
+
+Lint runLint(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(MRVLINT_PATH), args);
+    Lint r;
+    if (!p.waitForFinished(RunTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.raw = QStringLiteral("timed out");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    const QByteArray out = p.readAllStandardOutput();
+    r.raw = QString::fromUtf8(out) + QString::fromUtf8(p.readAllStandardError());
+    r.diagnostics = QJsonDocument::fromJson(out).object().value(QStringLiteral("diagnostics")).toArray();
+    return r;
+}
+
+bool hasKind(KindMask mask, JsonKind k)
+{
+    return (mask & kindBit(int(k))) != 0;
+}
+
+// A small, valid skin that each broken case changes one thing of.
+const char kStyle[] = R"({"style": [
+  {"type": 1, "name": "btn", "drawImg": false, "clr": "ff336699"},
+  {"type": 1, "name": "btn.primary", "img": "images/ok.png"},
+  {"type": 2, "name": "font.body", "size": 13}
+]})";
+const char kPage[] = R"({"w": 300, "h": 200, "elements": [
+  {"type": "qtbutton", "name": "ok", "x": 10, "y": 10, "w": 80, "h": 30,
+   "style": [["btn", 0, 0], ["font.body", 0, 4]], "attr": {"text": "OK"}}
+]})";
+
+} // namespace
+
+class TstMrvLint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyTypeHasATable();
+    void knownEntries();
+    void brokenSkins_data();
+    void brokenSkins();
+    void cleanSkin();
+    void archiveWithoutStyleAtTop();
+    void demoSkinIsClean_data();
+    void demoSkinIsClean();
+
+private:
+    QString makeSkin(const QString &name, const QMap<QString, QByteArray> &files);
+    QTemporaryDir m_tmp;
+};
+
+void TstMrvLint::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    QVERIFY2(QFile::exists(QStringLiteral(MRVLINT_PATH)), MRVLINT_PATH);
+    startLibrary();
+}
+
+QString TstMrvLint::makeSkin(const QString &name, const QMap<QString, QByteArray> &files)
+{
+    const QString dir = m_tmp.filePath(name);
+    QDir().mkpath(dir + QStringLiteral("/images"));
+    QImage ok(8, 8, QImage::Format_ARGB32);
+    ok.fill(Qt::red);
+    ok.save(dir + QStringLiteral("/images/ok.png"));
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QString path = dir + QLatin1Char('/') + it.key();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        MrvTest::writeBytes(path, it.value());
+    }
+    return dir;
+}
+
+void TstMrvLint::everyTypeHasATable()
+{
+    // Controls that apply no "style" entry: the image and the canvas, the spin box, the
+    // menu bar.
+    const QStringList withoutSlots{QStringLiteral("qtpicture"), QStringLiteral("picture"), QStringLiteral("image"),
+                                   QStringLiteral("canvas"),    QStringLiteral("qtspinbox"), QStringLiteral("spinbox"),
+                                   QStringLiteral("dnumedit"),  QStringLiteral("qtmenubar"), QStringLiteral("menubar")};
+    const QStringList types = MrvQtLib::registeredControlTypes();
+    QVERIFY(types.contains(QStringLiteral("qtbutton")));
+    for (const QString &type : types) {
+        const ControlTable &t = controlTable(type);
+        QVERIFY2(t.known, qPrintable(type));
+        // Registered, but never built from an element: its parent reads it.
+        if (type == QLatin1String("qtscrollbar"))
+            continue;
+        // Every control reads the common keys through the control base.
+        for (const char *key : {"name", "tooltip", "visibility", "enable", "layout", "x", "y", "w", "h", "type"})
+            QVERIFY2(t.keys.count(key), qPrintable(type + QStringLiteral(": no ") + QLatin1String(key)));
+        QVERIFY2(t.keys.count("layout/type") && t.keys.count("layout/hor"), qPrintable(type));
+        if (!withoutSlots.contains(type))
+            QVERIFY2(!t.slotTable.empty(), qPrintable(type + QStringLiteral(": no slots")));
+    }
+    QVERIFY(!controlTable(QStringLiteral("qtbuton")).known);
+}
+
+void TstMrvLint::knownEntries()
+{
+    const ControlTable &button = controlTable(QStringLiteral("qtbutton"));
+    QCOMPARE(button.slotTable.at(0), unsigned(SlotStyle));
+    QCOMPARE(button.slotTable.at(3), unsigned(SlotStyle));
+    QCOMPARE(button.slotTable.at(4), unsigned(SlotFont));
+    QCOMPARE(button.slotTable.at(7), unsigned(SlotFont));
+    QVERIFY(!button.slotTable.count(8));
+    QVERIFY(hasKind(button.keys.at("attr").kinds, JsonKind::Object));
+    QVERIFY(hasKind(button.keys.at("attr/text").kinds, JsonKind::String));
+    QVERIFY(hasKind(button.keys.at("attr/hasIcon").kinds, JsonKind::Bool));
+    QVERIFY(hasKind(button.keys.at("attr/iconX").kinds, JsonKind::Int));
+    QVERIFY(hasKind(button.keys.at("w").kinds, JsonKind::Int));
+    QVERIFY(hasKind(button.keys.at("layout/type").kinds, JsonKind::UInt));
+    QVERIFY(hasKind(button.keys.at("child").kinds, JsonKind::Array));
+    // Icons are found by painting the probe: the hot icon only in the hover state.
+    QVERIFY(button.keys.at("attr/iconPath").image);
+    QVERIFY(button.keys.at("attr/hotIconPath").image);
+    QVERIFY(!button.keys.at("attr/text").image);
+    QVERIFY(!button.readsScrollBars);
+
+    const ControlTable &label = controlTable(QStringLiteral("qtlabel"));
+    QCOMPARE(label.slotTable.at(0), unsigned(SlotFont));
+
+    // A scrollable control reads its "scrollbar" children: background slot 0, thumb 10.
+    const ControlTable &list = controlTable(QStringLiteral("qtlist"));
+    QVERIFY(list.readsScrollBars);
+    QCOMPARE(list.scrollBarSlots.at(0), unsigned(SlotStyle));
+    QCOMPARE(list.scrollBarSlots.at(10), unsigned(SlotStyle));
+    QVERIFY(!list.scrollBarSlots.count(1));
+    QVERIFY(hasKind(list.scrollBarKeys.at("attr/hor").kinds, JsonKind::Bool));
+    QVERIFY(list.scrollBarKeys.count("w") && list.scrollBarKeys.count("h")); // each read for one orientation
+    QVERIFY(list.scrollBarKeys.count("attr/thumbicon"));
+
+    const KeyTable &page = pageKeyTable();
+    QVERIFY(hasKind(page.at("w").kinds, JsonKind::Int));
+    QVERIFY(hasKind(page.at("trans").kinds, JsonKind::Bool));
+    QVERIFY(hasKind(page.at("elements").kinds, JsonKind::Array));
+    QVERIFY(!page.count("x"));
+
+    const KeyTable &style = styleRecordTable(1);
+    QVERIFY(hasKind(style.at("clr").kinds, JsonKind::Color));
+    QVERIFY(hasKind(style.at("margin").kinds, JsonKind::Array));
+    QVERIFY(style.at("img").image);
+    QVERIFY(!style.count("size"));
+    const KeyTable &font = styleRecordTable(2);
+    QVERIFY(hasKind(font.at("size").kinds, JsonKind::Int));
+    QVERIFY(hasKind(font.at("family").kinds, JsonKind::String));
+    QVERIFY(!font.count("img"));
+}
+
+void TstMrvLint::brokenSkins_data()
+{
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("exitCode"); // with --strict
+
+    const QByteArray style(kStyle);
+    const auto page = [](const char *element) {
+        return QByteArray("{\"elements\": [\n  ") + element + "\n]}";
+    };
+    QTest::newRow("syntax error") << style << QByteArray("{\"elements\": [\n  {\"type\": \"qtbutton\",}\n]}")
+                                  << "main.json" << 2 << 23 << "a ',' before '}' is not allowed" << 2;
+    QTest::newRow("unterminated string") << style << QByteArray("{\"elements\": [\n  {\"type\": \"qtbutton}\n]}")
+                                         << "main.json" << 2 << 12 << "has no closing quote" << 2;
+    QTest::newRow("unknown type") << style << page(R"({"type": "label"}, {"type": "qtbuton"}, {"type": "label"})")
+                                  << "main.json" << 2 << 31
+                                  << "unknown element type \"qtbuton\" (did you mean \"qtbutton\"?)" << 1;
+    QTest::newRow("last element unknown") << style << page(R"({"type": "label"}, {"type": "nothing"})")
+                                          << "main.json" << 2 << 22 << "the last top-level element creates no control"
+                                          << 2;
+    QTest::newRow("unknown style") << style << page(R"({"type": "qtbutton", "style": [["btn.primry", 0, 1]]})")
+                                   << "main.json" << 2 << 35
+                                   << "unknown style \"btn.primry\" (did you mean \"btn.primary\"?)" << 1;
+    QTest::newRow("font in a style slot") << style << page(R"({"type": "qtbutton", "style": [["font.body", 0, 0]]})")
+                                          << "main.json" << 2 << 35
+                                          << "slot 0 of qtbutton takes a style, but \"font.body\" is a font" << 1;
+    QTest::newRow("style in a font slot") << style << page(R"({"type": "qtlabel", "style": [["btn", 0, 0]]})")
+                                          << "main.json" << 2 << 34
+                                          << "slot 0 of qtlabel takes a font, but \"btn\" is a style" << 1;
+    QTest::newRow("unused slot") << style << page(R"({"type": "qtbutton", "style": [["btn", 0, 9]]})")
+                                 << "main.json" << 2 << 45 << "qtbutton does not use slot 9 (its slots: 0-7)" << 1;
+    QTest::newRow("misspelt attr key") << style << page(R"({"type": "qtbutton", "attr": {"txt": "OK"}})")
+                                       << "main.json" << 2 << 33
+                                       << "\"attr\" of qtbutton has no key \"txt\" (did you mean \"text\"?)" << 1;
+    QTest::newRow("wrong type") << style << page(R"({"type": "qtbutton", "w": "80"})") << "main.json" << 2 << 29
+                                << "\"w\" should be an integer, not a string; the library treats it as absent" << 1;
+    QTest::newRow("number out of range") << style << page(R"({"type": "qtbutton", "attr": {"iconX": 3000000000}})")
+                                         << "main.json" << 2 << 42 << "\"iconX\" should be an integer, not 3000000000"
+                                         << 1;
+    QTest::newRow("page key of the wrong type") << style << QByteArray(R"({"trans": "yes", "elements": [{"type": "qtbutton"}]})")
+                                                << "main.json" << 1 << 11 << "\"trans\" should be a boolean" << 1;
+    QTest::newRow("missing image") << style << page(R"({"type": "qtbutton", "attr": {"iconPath": "images/nope.png"}})")
+                                   << "main.json" << 2 << 45 << "image \"images/nope.png\" not found" << 1;
+    QTest::newRow("scroll bar of a label") << style << page(R"({"type": "qtlabel", "child": [{"type": "qtscrollbar"}]})")
+                                           << "main.json" << 2 << 42 << "qtlabel has no scroll bars to skin" << 1;
+    QTest::newRow("scroll bar slot") << style
+                                     << page(R"({"type": "qtlist", "child": [{"type": "qtscrollbar", "style": [["btn", 0, 1]]}]})")
+                                     << "main.json" << 2 << 77 << "the scroll bars of qtlist does not use slot 1" << 1;
+    QTest::newRow("no elements") << style << QByteArray(R"({"w": 300})") << "main.json" << 1 << 1
+                                 << "the page has no \"elements\" array" << 2;
+
+    const QByteArray page0(kPage);
+    QTest::newRow("duplicate style") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "drawImg": false},
+  {"type": 2, "name": "font.body"},
+  {"type": 1, "name": "btn", "drawImg": false, "clr": "ff000000"}
+]})") << page0 << "style.json" << 4 << 23 << "the style \"btn\" is defined again; this definition is ignored" << 1;
+    QTest::newRow("style image missing") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "img": "images/gone.png"}, {"type": 2, "name": "font.body"}]})")
+                                         << page0 << "style.json" << 2 << 37 << "image \"images/gone.png\" not found"
+                                         << 1;
+    QTest::newRow("style draws no image") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "clr": "ff336699"}, {"type": 2, "name": "font.body"}]})")
+                                          << page0 << "style.json" << 2 << 3
+                                          << "the style \"btn\" draws an image but names none" << 1;
+    QTest::newRow("colour without alpha") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "drawImg": false, "clr": "336699"}, {"type": 2, "name": "font.body"}]})")
+                                          << page0 << "style.json" << 2 << 55 << "has no alpha byte" << 1;
+    QTest::newRow("colour with #") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "drawImg": false, "clr": "#ff336699"}, {"type": 2, "name": "font.body"}]})")
+                                   << page0 << "style.json" << 2 << 55 << "reads as 00000000" << 1;
+    QTest::newRow("record without type") << QByteArray(R"({"style": [
+  {"name": "btn", "drawImg": false}, {"type": 2, "name": "font.body"}]})")
+                                         << page0 << "style.json" << 2 << 3 << "this record has no \"type\"" << 1;
+    QTest::newRow("font key in a style") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "drawImg": false, "size": 12}, {"type": 2, "name": "font.body"}]})")
+                                         << page0 << "style.json" << 2 << 48
+                                         << "a style record does not read the key \"size\"" << 1;
+    QTest::newRow("style.json without style") << QByteArray(R"({"styles": []})") << page0 << "style.json" << 1 << 1
+                                              << "style.json has no \"style\" array; the skin does not load" << 2;
+    QTest::newRow("style.json syntax") << QByteArray("{\"style\": [\n  {\"type\": 1 \"name\": \"btn\"}]}") << page0
+                                       << "style.json" << 2 << 14 << "expected ',' or '}' after the value of \"type\""
+                                       << 2;
+}
+
+void TstMrvLint::brokenSkins()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, page);
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+    QFETCH(int, exitCode);
+
+    const QString skin = makeSkin(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                  {{QStringLiteral("style.json"), style}, {QStringLiteral("main.json"), page}});
+    const Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
+    bool found = false;
+    for (const QJsonValue &v : r.diagnostics) {
+        const QJsonObject d = v.toObject();
+        if (d.value(QStringLiteral("file")).toString() == file && d.value(QStringLiteral("line")).toInt() == line
+            && d.value(QStringLiteral("column")).toInt() == column
+            && d.value(QStringLiteral("message")).toString().contains(message))
+            found = true;
+    }
+    QVERIFY2(found, qPrintable(QStringLiteral("no %1:%2:%3 \"%4\" in\n%5").arg(file).arg(line).arg(column).arg(message, r.raw)));
+    QCOMPARE(r.exitCode, exitCode);
+}
+
+void TstMrvLint::cleanSkin()
+{
+    const QString skin = makeSkin(QStringLiteral("clean"), {{QStringLiteral("style.json"), QByteArray(kStyle)},
+                                                            {QStringLiteral("main.json"), QByteArray(kPage)},
+                                                            {QStringLiteral("pages/other.json"), QByteArray(kPage)}});
+    Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
+    QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
+
+    // Text output names the file as the skin directory joined with the page's path.
+    const QString broken = makeSkin(QStringLiteral("text"), {{QStringLiteral("style.json"), QByteArray(kStyle)},
+                                                             {QStringLiteral("pages/main.json"),
+                                                              "{\"elements\": [\n  {\"type\": \"qtbuton\"}]}"}});
+    r = runLint({broken, QStringLiteral("pages/main")});
+    QCOMPARE(r.exitCode, 2); // the only element creates nothing: the page fails
+    QVERIFY2(r.raw.contains(broken + QStringLiteral("/pages/main.json:2:12: warning: unknown element type \"qtbuton\"")),
+             qPrintable(r.raw));
+    QVERIFY2(r.raw.contains(QStringLiteral("1 error, 1 warning")), qPrintable(r.raw));
+    r = runLint({broken, QStringLiteral("nosuchpage")});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.raw.contains(QStringLiteral("no page file \"nosuchpage.json\"")), qPrintable(r.raw));
+}
+
+void TstMrvLint::archiveWithoutStyleAtTop()
+{
+    MrvTest::ZipBuilder zip;
+    zip.add("skin/style.json", kStyle);
+    zip.add("main.json", kPage);
+    const QString path = m_tmp.filePath(QStringLiteral("nested.zip"));
+    QVERIFY(MrvTest::writeBytes(path, zip.build()));
+    Lint r = runLint({QStringLiteral("--json"), path});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.raw.contains(QStringLiteral("the archive has no style.json at its top; the skin does not load (found "
+                                           "skin/style.json")),
+             qPrintable(r.raw));
+
+    // The same skin with style.json at the top, written in capitals, is clean.
+    MrvTest::ZipBuilder good;
+    good.add("STYLE.JSON", kStyle);
+    good.add("Main.json", kPage);
+    QImage ok(8, 8, QImage::Format_ARGB32);
+    ok.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ok.save(&buffer, "PNG");
+    good.add("images/ok.png", png);
+    const QString goodPath = m_tmp.filePath(QStringLiteral("good.zip"));
+    QVERIFY(MrvTest::writeBytes(goodPath, good.build()));
+    r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), goodPath});
+    QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
+}
+
+void TstMrvLint::demoSkinIsClean_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("directory") << QStringLiteral(MRV_DEMO_SKIN_DIR);
+    QTest::newRow("demo.zip") << QStringLiteral(MRV_DEMO_ZIP);
+}
+
+void TstMrvLint::demoSkinIsClean()
+{
+    QFETCH(QString, skin);
+    const Lint r = runLint({QStringLiteral("--strict"), skin});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.raw));
+}
+
+QTEST_MAIN(TstMrvLint)
+#include "tst_mrvlint.moc"
