@@ -1,20 +1,28 @@
 // mrvview: the preview host of MrvPageKit. It does what an application does with the
 // library (create the QApplication, load the library by its exported names, start it,
-// load a skin, build pages and sub-pages) and then shows the pages or renders the first
-// one to a PNG.
+// load a skin, build pages and sub-pages) and then shows the pages, renders them to PNG
+// files, or rebuilds them whenever the skin changes.
 #include "options.h"
 #include "pagehost.h"
+#include "restart.h"
+#include "skinfiles.h"
+#include "watch.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace MrvView;
 
 namespace {
 
 constexpr char OffscreenPlatform[] = "offscreen";
+// The executable paths that the library takes for one of the maker's design tools.
+constexpr const char *DesignToolMarks[] = {DesignToolFolder, "PanelForge"};
 
 bool hasDisplay()
 {
@@ -28,6 +36,80 @@ bool isHeadlessPlatform()
     return name == QLatin1String(OffscreenPlatform) || name == QLatin1String("minimal");
 }
 
+bool runsAsDesignTool()
+{
+    const QString exe = runningExecutable();
+    for (const char *mark : DesignToolMarks) {
+        if (exe.contains(QLatin1String(mark)))
+            return true;
+    }
+    return false;
+}
+
+// The raw value of "--name VALUE" or "--name=VALUE", before any "--".
+bool rawOption(const QStringList &args, const QString &name, QString *value = nullptr)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == name) {
+            if (value)
+                *value = args.value(i + 1);
+            return true;
+        }
+        if (a.startsWith(name + QLatin1Char('='))) {
+            if (value)
+                *value = a.mid(name.size() + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Removes the temporary copy of a design-preview start, however main returns.
+struct CopyRemover {
+    QString dir;
+    ~CopyRemover() { removeNow(); }
+    void removeNow()
+    {
+        removeDesignToolCopy(dir);
+        dir.clear();
+    }
+};
+
+int renderShots(PageHost &host, const Options &options)
+{
+    QStringList pages = options.pages;
+    QString error;
+    if (pages.isEmpty() && !listPageFiles(options.skin, pages, error)) {
+        reportError(error);
+        return ExitFailure;
+    }
+    bool failed = false;
+    QVector<ShotSeries::Shot> shots;
+    for (const QString &page : qAsConst(pages)) {
+        QWidget *window = nullptr;
+        if (!host.buildPage(page, error, &window) || !window) {
+            reportError(error);
+            failed = true;
+            continue;
+        }
+        ShotSeries::Shot shot;
+        shot.window = window;
+        shot.fileName = shotFileName(options.shotsDir, page);
+        shots.append(shot);
+    }
+    for (const SubPageRequest &request : options.subPages) {
+        if (!host.buildSubPage(request, error)) {
+            reportError(error);
+            failed = true;
+        }
+    }
+    ShotSeries series(shots, failed);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -36,8 +118,26 @@ int main(int argc, char **argv)
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
         return ExitOk;
     }
+    // As given, before QApplication takes its own options out of argv: a restart passes
+    // them on.
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+
+    // The library turns design-preview mode on from the executable's path alone.
+    CopyRemover copy;
+    rawOption(rawArgs, QLatin1String(CleanupOption), &copy.dir);
+    if (rawOption(rawArgs, QStringLiteral("--design-preview")) && copy.dir.isEmpty() && !runsAsDesignTool()) {
+        QString error;
+        restartUnderDesignToolName(rawArgs, error); // returns only on failure
+        reportError(error);
+        return ExitFailure;
+    }
+
     // Without a display a Qt application cannot start on xcb or wayland; render offscreen.
-    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Shots are rendered offscreen in any case, so that no window flashes up.
+    const bool shots = rawOption(rawArgs, QStringLiteral("--shots"));
+    if ((!hasDisplay() || shots) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform);
 
     QApplication app(argc, argv);
@@ -56,23 +156,50 @@ int main(int argc, char **argv)
         return ExitFailure;
     }
     library.init();
+    copy.removeNow(); // the library has read the executable's path
 
     PageHost host(library);
-    if (!options.skin.isEmpty() && !host.loadSkin(options.skin, error)) {
-        reportError(error);
-        return ExitFailure;
+    // --watch goes on through failures: the next change may mend them.
+    std::unique_ptr<SkinWatcher> watcher;
+    QVector<QPointer<QWidget>> pageWindows;
+    if (options.watch) {
+        watcher.reset(new SkinWatcher(options.skin));
+        QObject::connect(watcher.get(), &SkinWatcher::skinChanged, [&] {
+            QVector<QPoint> positions;
+            for (int i = 0; i < options.pages.size(); ++i) {
+                const QWidget *w = i < pageWindows.size() ? pageWindows.at(i).data() : nullptr;
+                positions.append(w ? w->pos() : options.positions.value(i, noPosition()));
+            }
+            QStringList args = withoutOptions(rawArgs, {QLatin1String(PositionsOption), QLatin1String(CleanupOption)});
+            args << QLatin1String(PositionsOption) << formatPositions(positions);
+            QString restartError;
+            restartAs(originalExecutable(), args, restartError); // returns only on failure
+            reportError(restartError);
+            QCoreApplication::exit(ExitFailure);
+        });
     }
-    for (const QString &page : qAsConst(options.pages)) {
-        if (!host.buildPage(page, error)) {
-            reportError(error);
+    const auto failed = [&](const QString &message) {
+        reportError(message);
+        return !options.watch;
+    };
+
+    if (!options.skin.isEmpty() && !host.loadSkin(options.skin, error) && failed(error))
+        return ExitFailure;
+    if (!options.shotsDir.isEmpty())
+        return renderShots(host, options);
+
+    for (int i = 0; i < options.pages.size(); ++i) {
+        QWidget *window = nullptr;
+        if (!host.buildPage(options.pages.at(i), error, &window) && failed(error))
             return ExitFailure;
-        }
+        pageWindows.append(window);
+        const QPoint at = options.positions.value(i, noPosition());
+        if (window && at != noPosition())
+            window->move(at);
     }
     for (const SubPageRequest &request : qAsConst(options.subPages)) {
-        if (!host.buildSubPage(request, error)) {
-            reportError(error);
+        if (!host.buildSubPage(request, error) && failed(error))
             return ExitFailure;
-        }
     }
 
     host.connectCaptionButtons();
@@ -85,6 +212,12 @@ int main(int argc, char **argv)
             return ExitFailure;
         }
         ScreenshotTaker taker(window, options.screenshot);
+        return app.exec();
+    }
+    if (options.watch) {
+        std::unique_ptr<ScreenshotTaker> shot;
+        if (!options.watchShot.isEmpty() && host.firstWindow())
+            shot.reset(new ScreenshotTaker(host.firstWindow(), options.watchShot, false));
         return app.exec();
     }
     if (isHeadlessPlatform()) {

@@ -71,7 +71,42 @@ bool parseOptions(const QStringList &args, Options &out, QString &error)
             out.help = true;
             continue;
         }
+        if (arg == QLatin1String("--watch")) {
+            out.watch = true;
+            continue;
+        }
+        if (arg == QLatin1String("--design-preview")) {
+            out.designPreview = true;
+            continue;
+        }
         QString value;
+        if (takeValue(QStringLiteral("--shots"), args, i, value, error)) {
+            if (!error.isEmpty())
+                return false;
+            out.shotsDir = value;
+            continue;
+        }
+        if (takeValue(QLatin1String(PositionsOption), args, i, value, error)) {
+            if (!error.isEmpty())
+                return false;
+            if (!parsePositions(value, out.positions)) {
+                error = QStringLiteral("%1 '%2': expected X,Y;X,Y...").arg(QLatin1String(PositionsOption), value);
+                return false;
+            }
+            continue;
+        }
+        if (takeValue(QLatin1String(CleanupOption), args, i, value, error)) {
+            if (!error.isEmpty())
+                return false;
+            out.cleanupDir = value;
+            continue;
+        }
+        if (takeValue(QLatin1String(WatchShotOption), args, i, value, error)) {
+            if (!error.isEmpty())
+                return false;
+            out.watchShot = value;
+            continue;
+        }
         if (takeValue(QStringLiteral("--skin"), args, i, value, error)) {
             if (!error.isEmpty())
                 return false;
@@ -100,11 +135,74 @@ bool parseOptions(const QStringList &args, Options &out, QString &error)
         error = QStringLiteral("unknown option '%1'").arg(arg);
         return false;
     }
-    if (!out.help && out.pages.isEmpty()) {
+    if (out.help)
+        return true;
+    if (!out.shotsDir.isEmpty()) {
+        if (out.watch || !out.screenshot.isEmpty()) {
+            error = QStringLiteral("--shots renders once: it does not go with %1")
+                        .arg(out.watch ? QStringLiteral("--watch") : QStringLiteral("--screenshot"));
+            return false;
+        }
+        if (out.pages.isEmpty() && out.skin.isEmpty()) {
+            error = QStringLiteral("--shots needs --skin or a PAGE");
+            return false;
+        }
+        return true;
+    }
+    if (out.watch && out.skin.isEmpty()) {
+        error = QStringLiteral("--watch watches the skin: it needs --skin");
+        return false;
+    }
+    if (out.watch && !out.screenshot.isEmpty()) {
+        error = QStringLiteral("--screenshot renders once and exits: it does not go with --watch");
+        return false;
+    }
+    if (out.pages.isEmpty()) {
         error = QStringLiteral("no PAGE given");
         return false;
     }
     return true;
+}
+
+QString formatPositions(const QVector<QPoint> &positions)
+{
+    QStringList parts;
+    for (const QPoint &p : positions)
+        parts << (p == noPosition() ? QStringLiteral("-") : QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
+    return parts.join(QLatin1Char(';'));
+}
+
+bool parsePositions(const QString &text, QVector<QPoint> &out)
+{
+    out.clear();
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("-")) {
+            out.append(noPosition());
+            continue;
+        }
+        const QStringList xy = part.split(QLatin1Char(','));
+        bool okX = false;
+        bool okY = false;
+        if (xy.size() != 2)
+            return false;
+        const int x = xy.at(0).toInt(&okX);
+        const int y = xy.at(1).toInt(&okY);
+        if (!okX || !okY)
+            return false;
+        out.append(QPoint(x, y));
+    }
+    return true;
+}
+
+bool hasRawOption(int argc, char **argv, const char *option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], option) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool asksForHelp(int argc, char **argv)
@@ -121,7 +219,9 @@ bool asksForHelp(int argc, char **argv)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: mrvview [--skin ZIP_OR_DIR] [--sub ID:CHILD:PAGE]... [--screenshot FILE.png] PAGE [PAGE ...]\n"
+        "Usage: mrvview [--skin ZIP_OR_DIR] [--sub ID:CHILD:PAGE]... [--design-preview]\n"
+        "               [--watch | --screenshot FILE.png] PAGE [PAGE ...]\n"
+        "       mrvview --skin ZIP_OR_DIR [--design-preview] --shots DIR [PAGE ...]\n"
         "\n"
         "Previews MrvPageKit pages: loads the library, loads the skin, builds each PAGE as a\n"
         "window (\".json\" is appended to a name without it) and shows the windows until they\n"
@@ -136,6 +236,18 @@ QString usageText()
         "                       May be repeated; applied in order.\n"
         "  --screenshot FILE    render the first page's window to the PNG file FILE once it has\n"
         "                       been painted, then exit.\n"
+        "  --watch              rebuild the pages whenever a file of the skin changes (a directory\n"
+        "                       skin: any file in it; an archive: the archive). mrvview starts\n"
+        "                       afresh with the same arguments and keeps the windows where they\n"
+        "                       were; a page that fails to build is reported and waits for the\n"
+        "                       next change.\n"
+        "  --design-preview     build the pages as the maker's design tools show them: lists,\n"
+        "                       tables, trees, combo boxes and tab widgets get their sample\n"
+        "                       contents. (mrvview runs itself from a temporary folder named\n"
+        "                       MorvaneQtEmulator, which it removes again.)\n"
+        "  --shots DIR          render every page file of the skin (or each PAGE given) to\n"
+        "                       DIR/<page>.png, without a display, then exit. A page file made\n"
+        "                       to be built into another page renders as its own window.\n"
         "  -h, --help           show this text.\n"
         "\n"
         "Environment:\n"
@@ -143,8 +255,9 @@ QString usageText()
         "  Without DISPLAY and WAYLAND_DISPLAY the Qt platform \"offscreen\" is used; the pages are\n"
         "  then only built (or rendered with --screenshot), not shown.\n"
         "\n"
-        "Exit status: 0 success; 1 the library, the skin, a page, a sub-page or the screenshot\n"
-        "failed (the message on stderr names it); 2 bad command line.\n");
+        "Exit status: 0 success; 1 the library, the skin, a page, a sub-page or a screenshot\n"
+        "failed (the message on stderr names it; --shots renders the other pages all the same);\n"
+        "2 bad command line.\n");
 }
 
 void reportError(const QString &message)

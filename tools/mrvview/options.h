@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the preview host.
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -24,13 +25,33 @@ struct Options {
     QString screenshot;
     QStringList pages;
     bool help = false;
+    bool watch = false;
+    bool designPreview = false;
+    QString shotsDir;
+    // Internal, set by mrvview itself when it starts its next process:
+    QVector<QPoint> positions; // window positions to restore, one per page
+    QString cleanupDir;        // temporary copy of the executable to remove
+    QString watchShot;         // --watch: PNG of the first window after each (re)load, for tests
 };
+
+// Options that mrvview passes to the process it starts itself; not for users.
+constexpr char PositionsOption[] = "--internal-positions";
+constexpr char CleanupOption[] = "--internal-cleanup";
+constexpr char WatchShotOption[] = "--internal-watch-shot";
 
 // Parses the arguments after the program name. False with `error` set on a bad command line.
 bool parseOptions(const QStringList &arguments, Options &out, QString &error);
 
 // True when the raw command line asks for help (checked before any GUI exists).
 bool asksForHelp(int argc, char **argv);
+// True when the raw command line has `option` before any "--".
+bool hasRawOption(int argc, char **argv, const char *option);
+
+// "X,Y;X,Y" <-> positions; "-" stands for a page without a window (NoPosition).
+constexpr int NoCoordinate = -2147483647 - 1;
+inline QPoint noPosition() { return QPoint(NoCoordinate, NoCoordinate); }
+QString formatPositions(const QVector<QPoint> &positions);
+bool parsePositions(const QString &text, QVector<QPoint> &out);
 
 QString usageText();
 

@@ -65,6 +65,21 @@ bool PageKitLibrary::open(const QString &path, QString &error)
     return false;
 }
 
+QString PageKitLibrary::findLibraryFile(const QString &exeDir)
+{
+    // The build's own library first, then the places an installed copy lies in.
+    const QStringList candidates{
+        QString::fromUtf8(MRVVIEW_LIBRARY_PATH),
+        exeDir + QLatin1Char('/') + QLatin1String(LibraryBaseName),
+        exeDir + QStringLiteral("/../lib/") + QLatin1String(LibraryBaseName),
+    };
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return QString();
+}
+
 bool PageKitLibrary::load(QString &error)
 {
     const QString fromEnv = qEnvironmentVariable(LibraryEnv);
@@ -72,23 +87,10 @@ bool PageKitLibrary::load(QString &error)
         if (!open(fromEnv, error))
             return false;
     } else {
-        // The build's own library first, then the places an installed copy lies in.
-        const QString exeDir = QCoreApplication::applicationDirPath();
-        const QStringList candidates{
-            QString::fromUtf8(MRVVIEW_LIBRARY_PATH),
-            exeDir + QLatin1Char('/') + QLatin1String(LibraryBaseName),
-            exeDir + QStringLiteral("/../lib/") + QLatin1String(LibraryBaseName),
-        };
-        bool opened = false;
-        for (const QString &candidate : candidates) {
-            if (QFileInfo::exists(candidate)) {
-                if (!open(candidate, error))
-                    return false;
-                opened = true;
-                break;
-            }
-        }
-        if (!opened && !open(QLatin1String(LibrarySoname), error)) {
+        const QString found = findLibraryFile(QCoreApplication::applicationDirPath());
+        if (!found.isEmpty() && !open(found, error))
+            return false;
+        if (found.isEmpty() && !open(QLatin1String(LibrarySoname), error)) {
             error += QStringLiteral(" (set %1 to the library's path)").arg(QLatin1String(LibraryEnv));
             return false;
         }
@@ -146,7 +148,7 @@ bool PageHost::loadSkin(const QString &skin, QString &error)
     return true;
 }
 
-bool PageHost::buildPage(const QString &page, QString &error)
+bool PageHost::buildPage(const QString &page, QString &error, QWidget **windowOut)
 {
     const QSet<QWidget *> before = topLevelSet();
     const int id = m_lib.createPage(page.toUtf8().constData());
@@ -180,6 +182,8 @@ bool PageHost::buildPage(const QString &page, QString &error)
             window = w;
     }
     m_windows.insert(id, window);
+    if (windowOut)
+        *windowOut = window;
     return true;
 }
 
@@ -231,8 +235,8 @@ QWidget *PageHost::firstWindow() const
     return m_windows.isEmpty() ? nullptr : m_windows.first().data();
 }
 
-ScreenshotTaker::ScreenshotTaker(QWidget *window, const QString &fileName)
-    : m_window(window), m_fileName(fileName)
+ScreenshotTaker::ScreenshotTaker(QWidget *window, const QString &fileName, bool exitWhenDone)
+    : m_window(window), m_fileName(fileName), m_exitWhenDone(exitWhenDone)
 {
     m_window->installEventFilter(this);
     QTimer::singleShot(ScreenshotGraceMs, this, &ScreenshotTaker::take);
@@ -249,31 +253,114 @@ bool ScreenshotTaker::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// The grabbed window, or a null image with `error` set.
+QImage grabWindow(QWidget *window, QString &error)
+{
+    if (!window) {
+        error = QStringLiteral("the page window went away before it could be rendered");
+        return QImage();
+    }
+    const QImage image = window->grab().toImage();
+    if (image.isNull())
+        error = QStringLiteral("the page window has no area to render (%1x%2)").arg(window->width()).arg(window->height());
+    return image;
+}
+
+bool savePng(const QImage &image, const QString &fileName, bool atomically, QString &error)
+{
+    const QString target = atomically ? fileName + QStringLiteral(".part") : fileName;
+    bool ok = image.save(target, "PNG");
+    if (ok && atomically) {
+        QFile::remove(fileName);
+        ok = QFile::rename(target, fileName);
+    }
+    if (!ok)
+        error = QStringLiteral("cannot write the screenshot %1").arg(quoted(fileName));
+    return ok;
+}
+
+} // namespace
+
 void ScreenshotTaker::take()
 {
     if (m_done)
         return;
     m_done = true;
-    if (!m_window) {
-        reportError(QStringLiteral("the page window went away before it could be rendered"));
-        QCoreApplication::exit(ExitFailure);
-        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    QString error;
+    const QImage image = grabWindow(m_window, error);
+    const bool ok = !image.isNull() && savePng(image, m_fileName, !m_exitWhenDone, error);
+    if (!ok)
+        reportError(error);
+    if (m_exitWhenDone)
+        QCoreApplication::exit(ok ? ExitOk : ExitFailure);
+}
+
+ShotSeries::ShotSeries(const QVector<Shot> &shots, bool failedBefore)
+    : m_shots(shots), m_failed(failedBefore), m_left(shots.size())
+{
+    for (const Shot &shot : qAsConst(m_shots)) {
+        if (shot.window)
+            shot.window->installEventFilter(this);
     }
-    m_window->removeEventFilter(this);
-    const QImage image = m_window->grab().toImage();
-    if (image.isNull()) {
-        reportError(QStringLiteral("the page window has no area to render (%1x%2)")
-                        .arg(m_window->width())
-                        .arg(m_window->height()));
-        QCoreApplication::exit(ExitFailure);
-        return;
+    QTimer::singleShot(ScreenshotGraceMs, this, &ShotSeries::takeRemaining);
+    if (m_shots.isEmpty())
+        QTimer::singleShot(0, this, [this] { QCoreApplication::exit(m_failed ? ExitFailure : ExitOk); });
+}
+
+bool ShotSeries::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        for (int i = 0; i < m_shots.size(); ++i) {
+            Shot &shot = m_shots[i];
+            if (shot.window == watched && !shot.scheduled) {
+                shot.scheduled = true;
+                QTimer::singleShot(0, this, [this, i] { take(i); });
+            }
+        }
     }
-    if (!image.save(m_fileName, "PNG")) {
-        reportError(QStringLiteral("cannot write the screenshot %1").arg(quoted(m_fileName)));
-        QCoreApplication::exit(ExitFailure);
+    return QObject::eventFilter(watched, event);
+}
+
+void ShotSeries::take(int index)
+{
+    Shot &shot = m_shots[index];
+    if (shot.done)
         return;
+    shot.done = true;
+    if (shot.window)
+        shot.window->removeEventFilter(this);
+    QString error;
+    const QImage image = grabWindow(shot.window, error);
+    const QString dir = QFileInfo(shot.fileName).absolutePath();
+    if (!image.isNull() && !QDir().mkpath(dir))
+        error = QStringLiteral("cannot make the folder %1").arg(quoted(dir));
+    if (image.isNull() || !error.isEmpty() || !savePng(image, shot.fileName, false, error)) {
+        reportError(error);
+        m_failed = true;
     }
-    QCoreApplication::exit(ExitOk);
+    // Each window is rendered once; the next ones have the screen to themselves.
+    if (shot.window)
+        shot.window->hide();
+    if (--m_left == 0)
+        QCoreApplication::exit(m_failed ? ExitFailure : ExitOk);
+}
+
+void ShotSeries::takeRemaining()
+{
+    for (int i = 0; i < m_shots.size(); ++i)
+        take(i);
+}
+
+QString shotFileName(const QString &dir, const QString &page)
+{
+    QString name = pageFileName(page);
+    if (name.endsWith(QLatin1String(PageSuffix)))
+        name.chop(int(sizeof(PageSuffix)) - 1);
+    return QDir(dir).filePath(name + QStringLiteral(".png"));
 }
 
 } // namespace MrvView

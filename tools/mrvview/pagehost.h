@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 namespace MrvView {
@@ -20,6 +21,9 @@ public:
     // executable, else by its soname) and resolves the five functions.
     bool load(QString &error);
     QString fileName() const { return m_library.fileName(); }
+    // The library file that load() opens when MRVPAGEKIT_LIBRARY is not set, for an
+    // executable in `exeDir`; empty when none of the usual places has it.
+    static QString findLibraryFile(const QString &exeDir);
 
     decltype(&initMorvane) init = nullptr;
     decltype(&mrvLoadSkinFile) loadSkinFile = nullptr;
@@ -37,8 +41,9 @@ public:
     explicit PageHost(PageKitLibrary &library) : m_lib(library) {}
 
     bool loadSkin(const QString &skin, QString &error);
-    // Builds one page; on success its window is remembered under the returned id.
-    bool buildPage(const QString &page, QString &error);
+    // Builds one page; on success its window is remembered under the returned id (and
+    // stored in `window` when given).
+    bool buildPage(const QString &page, QString &error, QWidget **window = nullptr);
     bool buildSubPage(const SubPageRequest &request, QString &error);
     // Once pages and sub-pages are built: the close, minimize and maximize buttons of
     // every page act on their window.
@@ -55,10 +60,12 @@ private:
 
 // Writes the window to a PNG after its first paint, then ends the event loop with the
 // result. A window that never paints is grabbed after a grace period all the same.
+// With `exitWhenDone` false the loop goes on, and the file appears at once complete
+// (written aside, then renamed), so that a reader waiting for it never sees half of it.
 class ScreenshotTaker : public QObject {
     Q_OBJECT
 public:
-    ScreenshotTaker(QWidget *window, const QString &fileName);
+    ScreenshotTaker(QWidget *window, const QString &fileName, bool exitWhenDone = true);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,8 +75,37 @@ private:
 
     QPointer<QWidget> m_window;
     QString m_fileName;
+    bool m_exitWhenDone = true;
     bool m_scheduled = false;
     bool m_done = false;
 };
+
+// --shots: writes each window to its PNG file after its first paint, then ends the event
+// loop: 0 when every page was built and written, else 1.
+class ShotSeries : public QObject {
+    Q_OBJECT
+public:
+    struct Shot {
+        QPointer<QWidget> window;
+        QString fileName;
+        bool scheduled = false;
+        bool done = false;
+    };
+    ShotSeries(const QVector<Shot> &shots, bool failedBefore);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void take(int index);
+    void takeRemaining();
+
+    QVector<Shot> m_shots;
+    bool m_failed = false;
+    int m_left = 0;
+};
+
+// The PNG file of a page in DIR: the page file's name without ".json", with ".png".
+QString shotFileName(const QString &dir, const QString &page);
 
 } // namespace MrvView
