@@ -70,6 +70,9 @@ private slots:
 
     void deepChildChainWithinReaderLimit();
     void factoryRegistration();
+    void typeTable_data();
+    void typeTable();
+    void typeTableHasNoOtherNames();
 
 private:
     QTemporaryDir m_tmp;
@@ -422,6 +425,93 @@ void TestPageBuilder::factoryRegistration()
     QVERIFY(registeredControlTypes().contains(QStringLiteral("tstprobe")));
     QVERIFY(registeredControlTypes().contains(QStringLiteral("tstreplaced")));
     QVERIFY(!buildElements(Json::Value(Json::objectValue), nullptr));
+}
+
+// Every element type name of the library, its class and the class's own type name.
+struct TypeRow {
+    const char *className;
+    const char *typeName;
+    QVector<const char *> names;
+};
+static const QVector<TypeRow> &typeRows()
+{
+    static const QVector<TypeRow> rows = {
+        {"MrvQContainer", "qtcontainer", {"qtcontainer", "container"}},
+        {"MrvQImage", "qtpicture", {"qtpicture", "picture", "image"}},
+        {"MrvQCanvas", "canvas", {"canvas"}},
+        {"MrvQPushButton", "qtbutton", {"qtbutton", "button"}},
+        {"MrvQMenuBar", "qtmenubar", {"qtmenubar", "menubar"}},
+        {"MrvQLabel", "qtlabel", {"qtlabel", "label"}},
+        {"MrvQLabelEx", "qtlabelex", {"qtlabelex"}},
+        {"MrvQCheckBox", "qtcheckbox", {"qtcheckbox", "checkbox"}},
+        {"MrvQRadioButton", "qtradiobox", {"qtradiobox", "radio", "radiobox"}},
+        {"MrvQProgressBar", "qtprogressbar", {"qtprogressbar", "progressbar"}},
+        {"MrvQSlider", "qtslider", {"qtslider", "slider"}},
+        {"MrvQScrollBar", "qtscrollbar", {"qtscrollbar"}},
+        {"MrvQLineEdit", "qtdedit", {"qtdedit", "dedit"}},
+        {"MrvQTextEdit", "qttext", {"qttext"}},
+        {"MrvQSpinBox", "qtspinbox", {"qtspinbox", "spinbox", "dnumedit"}},
+        {"MrvQLCDNumber", "qtlcdnumber", {"qtlcdnumber"}},
+        {"MrvQSwitch", "qtswitch", {"qtswitch", "switch"}},
+        {"MrvQGroupBox", "qtgroupbox", {"qtgroupbox", "groupbox"}},
+        {"MrvQSplitter", "qtsplitter", {"qtsplitter", "splitter"}},
+        {"MrvQListView", "qtlistview", {"qtlistview", "listview", "templateList"}},
+        {"MrvQList", "qtlist", {"qtlist", "list"}},
+        {"MrvQTableView", "qtdatagrid", {"qtdatagrid", "datagrid"}},
+        {"MrvQTreeView", "qttree", {"qttree", "tree"}},
+        {"MrvQComboBox", "qtcombobox", {"qtcombobox", "combobox"}},
+        {"MrvQTabWidget", "qttab", {"qttab", "tab"}},
+        {"MrvQScrollView", "qtscrollview", {"qtscrollview", "scrollview"}},
+    };
+    return rows;
+}
+
+void TestPageBuilder::typeTable_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("typeName");
+    for (const TypeRow &row : typeRows()) {
+        for (const char *name : row.names)
+            QTest::newRow(name) << QByteArray(name) << QString::fromLatin1(row.className)
+                                << QString::fromLatin1(row.typeName);
+    }
+}
+
+void TestPageBuilder::typeTable()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QString, className);
+    QFETCH(QString, typeName);
+    registerBuiltinTypes();
+    QWidget parent;
+    QWidget *w = createControl(type.constData(), Json::Value(Json::objectValue), &parent);
+    MrvTest::registerProbeType("qtscrollbar"); // what the builder's other tests expect
+    QVERIFY2(w, type.constData());
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QStringLiteral("MrvQtLib::") + className);
+    QVERIFY(controlOf(w));
+    QCOMPARE(controlOf(w)->typeName(), typeName);
+    QCOMPARE(w->parentWidget(), &parent);
+}
+
+// Names are exact: no alias beyond the table (the "tst" names are this suite's).
+void TestPageBuilder::typeTableHasNoOtherNames()
+{
+    registerBuiltinTypes();
+    MrvTest::registerProbeType("qtscrollbar");
+    QStringList expected;
+    for (const TypeRow &row : typeRows()) {
+        for (const char *name : row.names)
+            expected << QString::fromLatin1(name);
+    }
+    QStringList registered;
+    for (const QString &name : registeredControlTypes()) {
+        if (!name.startsWith(QLatin1String("tst")))
+            registered << name;
+    }
+    expected.sort();
+    registered.sort();
+    QCOMPARE(registered, expected);
 }
 
 QTEST_MAIN(TestPageBuilder)
