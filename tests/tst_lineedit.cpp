@@ -163,11 +163,17 @@ void TestLineEdit::shortcutTexts()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
-    MrvQLineEdit le;
+    QWidget parent;
+    MrvQLineEdit le(&parent);
     le.d()->load(json(R"({"attr":{"shortcut":true,"text":"BEFORE"}})"));
     QVERIFY(le.d()->shortcut);
     QTest::keyClick(&le, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(le.text(), text);
+    // Every key press is consumed by the field, also the ones that make no shortcut:
+    // none reaches the parent.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QApplication::sendEvent(&le, &press);
+    QVERIFY(press.isAccepted());
 }
 
 void TestLineEdit::shortcutOffTypesNormally()
@@ -502,6 +508,10 @@ void TestLineEdit::lcdNumber()
     // A colour above 0x7fffffff: the alpha byte is ignored.
     lcd.d()->load(json(R"({"attr":{"color":4278190335}})"));
     QCOMPARE(lcd.d()->digitColor, QColor(0, 0, 255));
+    // A negative int is the same 32 bits: -65536 is 0xFFFF0000, red.
+    lcd.d()->load(json(R"({"attr":{"color":-65536}})"));
+    QCOMPARE(lcd.d()->digitColor, QColor(255, 0, 0));
+    lcd.d()->load(json(R"({"attr":{"color":4278190335}})"));
     // A colour string is no number: kept.
     lcd.d()->load(json(R"({"attr":{"color":"ff00ff00"}})"));
     QCOMPARE(lcd.d()->digitColor, QColor(0, 0, 255));
@@ -535,8 +545,6 @@ void TestLineEdit::wrongJsonTypes()
     lcd.setDigitCount(3);
     QVERIFY(lcd.d()->load(json(R"({"attr":{"digitCount":"9","color":[1],"text":{}}})")));
     QCOMPARE(lcd.digitCount(), 3);
-    QVERIFY(!lcd.d()->digitColor.isValid());
-    lcd.d()->load(json(R"({"attr":{"color":-5}})"));
     QVERIFY(!lcd.d()->digitColor.isValid());
 
     MrvQSpinBox spin;

@@ -139,6 +139,9 @@ void TestSlider::sliderFill_data()
     QTest::newRow("10..110 at 60") << 10 << 110 << 60 << 120;
     QTest::newRow("0..100 at 0") << 0 << 100 << 0 << 0;
     QTest::newRow("0..100 at 100") << 0 << 100 << 100 << 200;
+    // Single-precision ratio: double precision truncates these one pixel short.
+    QTest::newRow("0..100 at 29") << 0 << 100 << 29 << 58;
+    QTest::newRow("0..100 at 57") << 0 << 100 << 57 << 114;
     // An empty range divides by 100.
     QTest::newRow("50..50") << 50 << 50 << 50 << 100;
     // Ratios outside 0..1 stay inside the channel.
@@ -474,6 +477,7 @@ void TestSlider::progressChunk_data()
     QTest::addColumn<int>("chunk");
     QTest::newRow("0..100 at 42") << 0 << 100 << 42 << 84;
     QTest::newRow("0..100 at 100") << 0 << 100 << 100 << 200;
+    QTest::newRow("0..100 at 29") << 0 << 100 << 29 << 58; // single-precision ratio
     QTest::newRow("50..150 at 100") << 50 << 150 << 100 << 200; // minimum not subtracted
     QTest::newRow("min equals max") << 30 << 30 << 30 << 0;     // no chunk, no division by zero
 }

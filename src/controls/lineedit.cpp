@@ -197,14 +197,12 @@ void MrvQLineEdit::keyPressEvent(QKeyEvent *e)
         QLineEdit::keyPressEvent(e);
         return;
     }
-    // Shortcut capture: the event never reaches QLineEdit.
+    // Shortcut capture: the event never reaches QLineEdit, and keys that make no
+    // shortcut are dropped here rather than handed on to the parent.
     QString text;
-    if (shortcutText(e->key(), e->modifiers(), &text)) {
+    if (shortcutText(e->key(), e->modifiers(), &text))
         setText(text);
-        e->accept();
-    } else {
-        e->ignore();
-    }
+    e->accept();
 }
 
 void MrvQLineEdit::enterEvent(QEvent *e)
@@ -400,9 +398,14 @@ bool MrvQLCDNumberImpl::load(const Json::Value &element)
     int digits = 0;
     if (readInt(*attr, "digitCount", digits))
         lcd->setDigitCount(digits);
+    // An int; numbers above 0x7fffffff are read as unsigned. The alpha byte is
+    // ignored: opaque.
+    int signedColor = 0;
     unsigned color = 0;
-    if (readUInt(*attr, "color", color))
-        digitColor = QColor(QRgb(color)); // the alpha byte is ignored: opaque
+    if (readInt(*attr, "color", signedColor))
+        digitColor = QColor(QRgb(unsigned(signedColor)));
+    else if (readUInt(*attr, "color", color))
+        digitColor = QColor(QRgb(color));
     QString text;
     if (readUtf8(*attr, "text", text))
         lcd->display(text);

@@ -35,13 +35,15 @@ bool lookUpStyle(const QString &name, StyleRecord &out)
 }
 
 // A length scaled by ratio, truncated toward zero and kept inside [0, length]:
-// draw() paints only inside the rectangle it is given.
-int scaledLength(int length, double ratio)
+// draw() paints only inside the rectangle it is given. The ratio and the product are
+// single-precision floats, as skins were drawn with: 29 of 100 on 200 pixels is 58
+// (double precision gives 57).
+int scaledLength(int length, float ratio)
 {
-    const double scaled = double(length) * ratio;
+    const float scaled = float(length) * ratio;
     if (!(scaled > 0)) // also NaN
         return 0;
-    if (scaled >= double(length))
+    if (scaled >= float(length))
         return length;
     return int(scaled);
 }
@@ -119,7 +121,7 @@ void MrvQSliderImpl::draw(QPainter *painter, const QRect &rect)
         return;
     const int range = slider->maximum() - slider->minimum();
     // The minimum is not subtracted from the value: skins are made for this ratio.
-    const double ratio = double(slider->value()) / double(range != 0 ? range : kSliderEmptyRangeDivisor);
+    const float ratio = float(slider->value()) / float(range != 0 ? range : kSliderEmptyRangeDivisor);
 
     if (slider->orientation() == Qt::Horizontal) {
         const int y = rect.top() + (rect.height() - channelSize) / 2;
@@ -495,7 +497,7 @@ void MrvQProgressBarImpl::paint(QWidget *widget, QPaintEvent *event)
     // An empty range has no proportion to show: no chunk rather than a division by zero.
     if (range != 0) {
         // The minimum is not subtracted from the value, as with the slider.
-        const double ratio = double(v) / double(range);
+        const float ratio = float(v) / float(range);
         if (bar->orientation() == Qt::Horizontal) {
             drawStyle(&painter, chunk, 0, 0, scaledLength(w, ratio), h);
         } else {
