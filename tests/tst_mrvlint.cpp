@@ -74,6 +74,8 @@ private slots:
     void initTestCase();
     void everyTypeHasATable();
     void knownEntries();
+    void recordingChangesNoRead_data();
+    void recordingChangesNoRead();
     void brokenSkins_data();
     void brokenSkins();
     void cleanSkin();
@@ -100,6 +102,7 @@ QString TstMrvLint::makeSkin(const QString &name, const QMap<QString, QByteArray
     QImage ok(8, 8, QImage::Format_ARGB32);
     ok.fill(Qt::red);
     ok.save(dir + QStringLiteral("/images/ok.png"));
+    MrvTest::writeBytes(dir + QStringLiteral("/images/broken.png"), "\x89PNG but nothing after");
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
         const QString path = dir + QLatin1Char('/') + it.key();
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -184,6 +187,69 @@ void TstMrvLint::knownEntries()
     QVERIFY(!font.count("img"));
 }
 
+namespace {
+class CountingRecorder : public MrvQtLib::JsonReadRecorder {
+public:
+    void memberRead(const Json::Value &, const char *key, const Json::Value *, JsonKind kind) override
+    {
+        members << qMakePair(QString::fromUtf8(key), kind);
+    }
+    void valueRead(const Json::Value &, JsonKind kind) override { values << kind; }
+    QVector<QPair<QString, JsonKind>> members;
+    QVector<JsonKind> values;
+};
+} // namespace
+
+void TstMrvLint::recordingChangesNoRead_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("int") << QByteArray("12");
+    QTest::newRow("huge") << QByteArray("3000000000");
+    QTest::newRow("negative") << QByteArray("-5");
+    QTest::newRow("real") << QByteArray("12.5");
+    QTest::newRow("bool") << QByteArray("true");
+    QTest::newRow("string") << QByteArray("\"ff336699\"");
+    QTest::newRow("array") << QByteArray("[1]");
+    QTest::newRow("object") << QByteArray("{\"a\": 1}");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+// The readers give the same answers with a recorder installed, and each records one
+// member read of its own kind; no wrong type throws either way.
+void TstMrvLint::recordingChangesNoRead()
+{
+    QFETCH(QByteArray, value);
+    const QByteArray text = "{\"k\": " + value + "}";
+    Json::Value obj;
+    QVERIFY(MrvQtLib::parseJson(text.constData(), text.constData() + text.size(), obj));
+    const auto readAll = [&obj] {
+        int i = -7;
+        unsigned u = 7;
+        bool b = false;
+        QString s = QStringLiteral("default");
+        unsigned c = 9;
+        const bool r[] = {MrvQtLib::readInt(obj, "k", i), MrvQtLib::readUInt(obj, "k", u), MrvQtLib::readBool(obj, "k", b),
+                          MrvQtLib::readUtf8(obj, "k", s), MrvQtLib::readArgb(obj, "k", c)};
+        return QStringLiteral("%1%2%3%4%5 %6 %7 %8 %9 %10")
+            .arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3]).arg(r[4]).arg(i).arg(u).arg(b).arg(s).arg(c);
+    };
+    const QString plain = readAll();
+    CountingRecorder recorder;
+    MrvQtLib::JsonReadRecorder *previous = MrvQtLib::setJsonReadRecorder(&recorder);
+    const QString recorded = readAll();
+    MrvQtLib::setJsonReadRecorder(previous);
+    QCOMPARE(recorded, plain);
+    const QVector<QPair<QString, JsonKind>> expected{{QStringLiteral("k"), JsonKind::Int},
+                                                     {QStringLiteral("k"), JsonKind::UInt},
+                                                     {QStringLiteral("k"), JsonKind::Bool},
+                                                     {QStringLiteral("k"), JsonKind::String},
+                                                     {QStringLiteral("k"), JsonKind::Color}};
+    QCOMPARE(recorder.members, expected);
+    // A colour converts through no other recorded kind (a boolean is no colour).
+    QVERIFY(!recorder.values.contains(JsonKind::Any));
+    QCOMPARE(recorder.values.count(JsonKind::UInt), value == "null" ? 0 : 1);
+}
+
 void TstMrvLint::brokenSkins_data()
 {
     QTest::addColumn<QByteArray>("style");
@@ -231,6 +297,32 @@ void TstMrvLint::brokenSkins_data()
                                                 << "main.json" << 1 << 11 << "\"trans\" should be a boolean" << 1;
     QTest::newRow("missing image") << style << page(R"({"type": "qtbutton", "attr": {"iconPath": "images/nope.png"}})")
                                    << "main.json" << 2 << 45 << "image \"images/nope.png\" not found" << 1;
+    QTest::newRow("undecodable image") << style << page(R"({"type": "qtcheckbox", "attr": {"siconPath": "images/broken.png"}})")
+                                       << "main.json" << 2 << 48 << "the image \"images/broken.png\" cannot be decoded" << 1;
+    QTest::newRow("element not an object") << style << page(R"(5, {"type": "qtbutton"})") << "main.json" << 2 << 3
+                                           << "an element must be an object, not a number; it is skipped" << 1;
+    QTest::newRow("element without type") << style << page(R"({"name": "x"}, {"type": "qtbutton"})") << "main.json" << 2
+                                          << 3 << "the element has no \"type\"; it and its children are skipped" << 1;
+    QTest::newRow("style block of the wrong type") << style << page(R"({"type": "qtbutton", "style": {"btn": 0}})")
+                                                   << "main.json" << 2 << 33
+                                                   << "\"style\" should be an array, not an object" << 1;
+    QTest::newRow("malformed style entry") << style << page(R"({"type": "qtbutton", "style": [[1, 0, 0], "btn"]})")
+                                           << "main.json" << 2 << 34 << "a style entry is [name, number, slot]" << 1;
+    QTest::newRow("attr of the wrong type") << style << page(R"({"type": "qtbutton", "attr": ["text"]})")
+                                            << "main.json" << 2 << 32 << "\"attr\" should be an object, not an array"
+                                            << 1;
+    QTest::newRow("layout of the wrong type") << style << page(R"({"type": "qtbutton", "layout": 1})")
+                                              << "main.json" << 2 << 34 << "\"layout\" should be an object, not a number"
+                                              << 1;
+    QTest::newRow("duplicate key") << style << page(R"({"type": "qtbutton", "w": 10, "w": 20})") << "main.json" << 2
+                                   << 24 << "the key \"w\" is given again in this object; this value is ignored" << 1;
+    QTest::newRow("page root not an object") << style << QByteArray("[1, 2]") << "main.json" << 1 << 1
+                                             << "the root of a page is an array, not an object" << 2;
+    QTest::newRow("nested too deeply") << style << QByteArray(1001, '[') << "main.json" << 1 << 1001
+                                       << "nested more than 1000 levels deep" << 2;
+    QTest::newRow("text after the document") << style << QByteArray(R"({"elements": [{"type": "qtbutton"}]} })")
+                                             << "main.json" << 1 << 38 << "text after the end of the JSON document is ignored"
+                                             << 1;
     QTest::newRow("scroll bar of a label") << style << page(R"({"type": "qtlabel", "child": [{"type": "qtscrollbar"}]})")
                                            << "main.json" << 2 << 42 << "qtlabel has no scroll bars to skin" << 1;
     QTest::newRow("scroll bar slot") << style
@@ -300,8 +392,10 @@ void TstMrvLint::brokenSkins()
 
 void TstMrvLint::cleanSkin()
 {
+    // Comments are part of what the library reads.
+    const QByteArray commented = QByteArray("// the main page\n") + kPage + "\n/* the end */\n";
     const QString skin = makeSkin(QStringLiteral("clean"), {{QStringLiteral("style.json"), QByteArray(kStyle)},
-                                                            {QStringLiteral("main.json"), QByteArray(kPage)},
+                                                            {QStringLiteral("main.json"), commented},
                                                             {QStringLiteral("pages/other.json"), QByteArray(kPage)}});
     Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
     QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));

@@ -677,7 +677,7 @@ void Linter::lintStyleFile(const QByteArray &bytes)
         if (!item.lib)
             continue;
         if (item.type != JNode::Object) {
-            warn(item, QStringLiteral("a style.json record must be an object; this %1 is skipped").arg(item.typeName()));
+            warn(item, QStringLiteral("a style.json record must be an object, not %1; it is skipped").arg(item.typeName()));
             continue;
         }
         const JMember *typeMember = item.member("type");
@@ -801,7 +801,7 @@ void Linter::lintElement(const JNode &node, const ControlTable *parent)
     if (!node.lib)
         return;
     if (node.type != JNode::Object) {
-        warn(node, QStringLiteral("an element must be an object; this %1 is skipped").arg(node.typeName()));
+        warn(node, QStringLiteral("an element must be an object, not %1; it is skipped").arg(node.typeName()));
         return;
     }
     const JMember *typeMember = node.member("type");
