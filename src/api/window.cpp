@@ -14,7 +14,7 @@ MrvQWindowImpl::MrvQWindowImpl(QWidget *owner) : MrvQControlBaseImpl(owner) {}
 MrvQWindowImpl::~MrvQWindowImpl() = default;
 
 namespace {
-// Strict comparisons: a point exactly B pixels from an edge is inside.
+// Strict comparisons: a point exactly B pixels from an edge is outside the border.
 bool inLeft(const QPoint &p, int, int, int b) { return p.x() < b; }
 bool inRight(const QPoint &p, int w, int, int b) { return p.x() > w - b; }
 bool inTop(const QPoint &p, int, int, int b) { return p.y() < b; }
