@@ -9,6 +9,8 @@
 #include "skin/skinstore.h"
 
 #include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
 #include <QUiLoader>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -233,6 +235,29 @@ void BM_PageJsonParse(benchmark::State &state)
     }
 }
 
+// The same widgets made directly in C++ (class, parent, geometry, text) into a
+// hidden window: what building them costs with no document at all.
+void BM_PlainQtConstruction(benchmark::State &state)
+{
+    const QVector<Panel> panels = pageModel(int(state.range(0)));
+    for (auto _ : state) {
+        auto *window = new QWidget();
+        window->resize(2700, 1000);
+        for (const Panel &p : panels) {
+            auto *panel = new QWidget(window);
+            panel->setGeometry(p.x, p.y, kPanelW, kPanelH);
+            for (const Child &ch : p.children) {
+                QWidget *w = ch.button ? static_cast<QWidget *>(new QPushButton(QString::fromLatin1(ch.text), panel))
+                                       : static_cast<QWidget *>(new QLabel(QString::fromLatin1(ch.text), panel));
+                w->setGeometry(ch.x, ch.y, kCellW, kCellH);
+            }
+        }
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+
 void setup()
 {
     loadPageSkin();
@@ -250,6 +275,10 @@ void setup()
         ->Arg(1000)
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PlainQtConstruction", BM_PlainQtConstruction)
+        ->Arg(1000)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
     for (int n : kSizes) {
         Figure f;
         f.label = "2 build page of " + std::to_string(n) + " controls vs QUiLoader";
@@ -264,6 +293,13 @@ void setup()
     parse.reference = "BM_UiLoader/1000";
     parse.goal = Goal::Info;
     addFigure(parse);
+
+    Figure plain;
+    plain.label = "2' the same widgets made in plain C++ (1,000) vs QUiLoader";
+    plain.ours = "BM_PlainQtConstruction/1000";
+    plain.reference = "BM_UiLoader/1000";
+    plain.goal = Goal::Info;
+    addFigure(plain);
 
     Figure flat;
     flat.label = "2 build cost per control, 5,000 vs 100 controls";

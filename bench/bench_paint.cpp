@@ -21,6 +21,7 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #if __has_include("views/tableview.h")
@@ -213,6 +214,68 @@ void BM_PaintTable(benchmark::State &state)
 }
 #endif
 
+#ifdef MRV_BENCH_LISTVIEW
+// A template list as a skin has it: a row template of a container with an icon
+// image style, a label and a button, over the host's model of 10,000 rows.
+struct ListFixture {
+    std::unique_ptr<MrvQtLib::MrvQWindow> window;
+    MrvQtLib::MrvQListView *list = nullptr;
+    QStandardItemModel model{kRows, 1};
+
+    ListFixture()
+    {
+        fixture(); // the skin
+        char page[2048];
+        std::snprintf(page, sizeof page,
+                      "{\"w\": %d, \"h\": %d, \"elements\": [\n"
+                      "{\"type\": \"qtlistview\", \"name\": \"list\", \"x\": 0, \"y\": 0, \"w\": %d, \"h\": %d,"
+                      " \"style\": [[\"bg\", 0, 0], [\"row\", 0, 2], [\"rowSel\", 0, 4]],"
+                      " \"attr\": {\"itemHeight\": 36, \"spacing\": 1},"
+                      " \"child\": [{\"type\": \"qtcontainer\", \"name\": \"row\", \"x\": 0, \"y\": 0, \"w\": %d,"
+                      "  \"h\": 36, \"child\": ["
+                      "  {\"type\": \"qtlabel\", \"name\": \"title\", \"layout\": {\"type\": 0, \"x\": 8, \"y\": 0,"
+                      "   \"r\": 120}, \"h\": 36, \"style\": [[\"cellfont\", 0, 0]], \"attr\": {\"text\": \"Row title\"}},"
+                      "  {\"type\": \"qtbutton\", \"name\": \"open\", \"layout\": {\"type\": 0, \"hor\": 2, \"x\": 8,"
+                      "   \"y\": 4}, \"w\": 100, \"h\": 28, \"style\": [[\"nine\", 0, 0], [\"btnfont\", 0, 4]],"
+                      "   \"attr\": {\"text\": \"Open\"}}]}]}]}\n",
+                      kViewW, kViewH, kViewW, kViewH, kViewW);
+        window.reset(new MrvQtLib::MrvQWindow());
+        MrvQtLib::buildPageFromText(window.get(), page, page + std::strlen(page));
+        list = window->findChild<MrvQtLib::MrvQListView *>();
+        for (int r = 0; r < kRows; ++r)
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("row %1").arg(r)));
+        if (list)
+            list->setModel(&model);
+        window->show();
+    }
+};
+
+ListFixture &listFixture()
+{
+    static ListFixture *fx = nullptr;
+    if (!fx) {
+        fx = new ListFixture();
+        atTeardown([] { delete fx; fx = nullptr; });
+    }
+    return *fx;
+}
+
+void BM_PaintTemplateList(benchmark::State &state)
+{
+    ListFixture &fx = listFixture();
+    if (!fx.list) {
+        state.SkipWithError("no list view");
+        return;
+    }
+    if (state.range(0) == 0)
+        fx.list->scrollToTop();
+    else
+        fx.list->scrollToBottom();
+    renderLoop(state, fx.list);
+    state.counters["first_row"] = fx.list->indexAt(QPoint(2, 2)).row();
+}
+#endif
+
 void setup()
 {
     benchmark::RegisterBenchmark("BM_PaintSkinButtons", BM_PaintSkinButtons)
@@ -248,9 +311,22 @@ void setup()
                    "n/a: no table view in this build");
 #endif
 #ifdef MRV_BENCH_LISTVIEW
-    addUnavailable("3 template list 10,000 rows: end vs top", viewGoal, "n/a: not measured yet");
+    benchmark::RegisterBenchmark("BM_PaintTemplateList", BM_PaintTemplateList)
+        ->Arg(0)
+        ->Arg(1)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    Figure list;
+    list.label = "3 template list 10,000 rows: paint at the end vs at the top";
+    list.ours = "BM_PaintTemplateList/1";
+    list.reference = "BM_PaintTemplateList/0";
+    list.goal = Goal::Near;
+    list.goalValue = 1.0;
+    list.tolerance = 0.1;
+    addFigure(list);
 #else
-    addUnavailable("3 template list 10,000 rows: end vs top", viewGoal, "n/a: no list view in this build");
+    addUnavailable("3 template list 10,000 rows: paint at the end vs at the top", viewGoal,
+                   "n/a: no list view in this build");
 #endif
 }
 

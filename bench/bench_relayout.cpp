@@ -22,13 +22,13 @@ constexpr int kMaxDepth = 12;
 constexpr int kWindowW = 1000, kWindowH = 800;
 constexpr int kPerRow = 20;
 constexpr int kCellW = 45, kCellH = 24;
-constexpr int kRepetitions = 7;
-constexpr int kIterations = 40;
+constexpr int kRepetitions = 9;
+constexpr int kIterations = 100;
 
 // Containers nested `depth` deep (margins 2 on every side), the 500 controls in
 // the innermost one: buttons and labels, fixed, anchored from the left/top and
 // anchored from the right/bottom, so some move and some stay on a resize.
-QByteArray nestedPage(int depth)
+QByteArray nestedPage(int depth, bool moving)
 {
     QByteArray controls;
     char buf[512];
@@ -51,9 +51,9 @@ QByteArray nestedPage(int depth)
             break;
         default:
             std::snprintf(buf, sizeof buf,
-                          "{\"type\": \"%s\", \"name\": \"c%d\", \"layout\": {\"type\": 0, \"hor\": 2, \"ver\": 2, "
+                          "{\"type\": \"%s\", \"name\": \"c%d\", \"layout\": {\"type\": 0, \"hor\": %d, \"ver\": %d, "
                           "\"x\": %d, \"y\": %d}, \"w\": %d, \"h\": %d, \"attr\": {\"text\": \"C%d\"}}",
-                          type, i, x, y, kCellW, kCellH, i);
+                          type, i, moving ? 2 : 0, moving ? 2 : 0, x, y, kCellW, kCellH, i);
             break;
         }
         controls += buf;
@@ -78,16 +78,16 @@ std::map<int, std::unique_ptr<MrvQtLib::MrvQWindow>> &windows()
     return w;
 }
 
-MrvQtLib::MrvQWindow *windowOfDepth(int depth)
+MrvQtLib::MrvQWindow *windowOf(int depth, bool moving)
 {
-    auto &slot = windows()[depth];
+    auto &slot = windows()[depth * 2 + (moving ? 1 : 0)];
     if (!slot) {
         static bool registered = false;
         if (!registered) {
             registered = true;
             atTeardown([] { windows().clear(); });
         }
-        const QByteArray page = nestedPage(depth);
+        const QByteArray page = nestedPage(depth, moving);
         slot.reset(new MrvQtLib::MrvQWindow());
         MrvQtLib::buildPageFromText(slot.get(), page.constData(), page.constData() + page.size());
         slot->show();
@@ -96,10 +96,10 @@ MrvQtLib::MrvQWindow *windowOfDepth(int depth)
     return slot.get();
 }
 
-void BM_Relayout(benchmark::State &state)
+void relayoutLoop(benchmark::State &state, bool moving)
 {
     const int depth = int(state.range(0));
-    MrvQtLib::MrvQWindow *window = windowOfDepth(depth);
+    MrvQtLib::MrvQWindow *window = windowOf(depth, moving);
     if (window->findChildren<QWidget *>().size() != kControls + depth) {
         state.SkipWithError("the page was not built");
         return;
@@ -116,14 +116,35 @@ void BM_Relayout(benchmark::State &state)
     }
 }
 
+// A third of the controls are anchored to the right and bottom edges and move on
+// every resize, as on real pages.
+void BM_Relayout(benchmark::State &state)
+{
+    relayoutLoop(state, true);
+}
+
+// The same page with every control anchored to the left and top: nothing but the
+// containers changes, which shows the library's own share of the cost apart from
+// Qt's work for moved widgets (that grows with their depth).
+void BM_RelayoutPinned(benchmark::State &state)
+{
+    relayoutLoop(state, false);
+}
+
 void setup()
 {
+    // A fixed count: the untimed repaint after each resize costs more than the
+    // resize, and adaptive counts would spend minutes on it.
     auto *b = benchmark::RegisterBenchmark("BM_Relayout", BM_Relayout);
     for (int d = 1; d <= kMaxDepth; ++d)
         b->Arg(d);
-    // A fixed count: the untimed repaint after each resize costs more than the
-    // resize, and adaptive counts would spend minutes on it.
     b->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_RelayoutPinned", BM_RelayoutPinned)
+        ->Arg(1)
+        ->Arg(12)
+        ->Iterations(kIterations)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMicrosecond);
 
     for (int d : {2, 6, 12}) {
         Figure f;
@@ -133,6 +154,12 @@ void setup()
         f.goalValue = 1.3;
         addFigure(f);
     }
+    Figure pinned;
+    pinned.label = "4' the same, no control moving, 12 deep vs 1 deep";
+    pinned.ours = "BM_RelayoutPinned/12";
+    pinned.reference = "BM_RelayoutPinned/1";
+    pinned.goal = Goal::Info;
+    addFigure(pinned);
 }
 
 } // namespace
