@@ -936,8 +936,20 @@ void TestBadInput::hostileImages_data()
     photo.fill(0xff20a040);
     const QByteArray jpeg = encodeImage(photo, "jpeg");
     QVERIFY(jpeg.size() > 100);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.setOptimizedWrite(true);
+        writer.write(photo);
+    }
     QTest::newRow("PNG (control)") << png << true;
     QTest::newRow("JPEG (control)") << jpeg << true;
+    QTest::newRow("progressive JPEG (control)") << progressive << true;
+    QTest::newRow("JPEG with bytes after its end (control)") << jpeg + QByteArray(100, '\x42') << true;
+    QTest::newRow("progressive JPEG cut near the end") << progressive.left(progressive.size() - 8) << false;
     QTest::newRow("PNG header claims 100000 x 100000") << lyingPng(100000, 100000) << false;
     QTest::newRow("PNG header claims 70000 x 70000") << lyingPng(70000, 70000) << false;
     QTest::newRow("PNG cut in half") << png.left(png.size() / 2) << false;
