@@ -81,6 +81,13 @@ void TestJsonUtil::hexColors_data()
     QTest::newRow("empty") << "" << 0u;
     QTest::newRow("not hex") << "red" << 0u;
     QTest::newRow("overflow saturates") << "1ffffffff" << 0xffffffffu;
+    QTest::newRow("leading blanks, 0x") << " \t0Xff00ff00" << 0xff00ff00u;
+    QTest::newRow("plus sign") << "+7f" << 0x7fu;
+    QTest::newRow("minus wraps round 32 bits") << "-ff000000" << 0x01000000u;
+    QTest::newRow("minus one") << "-1" << 0xffffffffu;
+    QTest::newRow("minus overflow saturates") << "-1ffffffff" << 0xffffffffu;
+    QTest::newRow("two signs") << "--1" << 0u;
+    QTest::newRow("blank after sign") << "- 1" << 0u;
 }
 
 void TestJsonUtil::hexColors()

@@ -1,6 +1,7 @@
 #include "core/jsonutil.h"
 #include "skin/gbk.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -183,11 +184,21 @@ unsigned parseHexColor(const char *text)
 {
     if (!text)
         return 0;
+    // strtoul with a 32-bit unsigned long: leading blanks, one sign, an optional 0x.
+    // Too many digits saturate whatever the sign; "-n" gives 2^32 - n.
+    const char *s = text;
+    while (std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
+    const bool negative = *s == '-';
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (*s == '-' || *s == '+' || std::isspace(static_cast<unsigned char>(*s)))
+        return 0; // no digits where strtoul expects them
     errno = 0;
-    const unsigned long long v = std::strtoull(text, nullptr, 16);
+    const unsigned long long v = std::strtoull(s, nullptr, 16);
     if (errno == ERANGE || v > 0xffffffffULL)
-        return 0xffffffffu; // a 32-bit strtoul saturates
-    return unsigned(v);
+        return 0xffffffffu;
+    return negative ? 0u - unsigned(v) : unsigned(v);
 }
 
 bool jsonToArgb(const Json::Value &v, unsigned &out)
