@@ -80,7 +80,8 @@ private slots:
     void labelPaintsInItsFont();
     void labelGbkText();
     void elisionOnlyOnResize();
-    void elideModeNoneKeepsText();
+    void elideModes_data();
+    void elideModes();
     void textSetThroughQLabelIsElidedFromTheNewText();
     void labelDrawForItemTemplates();
 
@@ -240,16 +241,40 @@ void TestLabel::elisionOnlyOnResize()
     QCOMPARE(label->text(), other);
 }
 
-void TestLabel::elideModeNoneKeepsText()
+void TestLabel::elideModes_data()
 {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("where"); // where the ellipsis is, or "none"
+    QTest::newRow("0 left") << 0 << QStringLiteral("start");
+    QTest::newRow("2 middle") << 2 << QStringLiteral("middle");
+    QTest::newRow("3 never") << 3 << QStringLiteral("none");
+    // Qt shortens nothing for a mode it does not know.
+    QTest::newRow("4 unknown") << 4 << QStringLiteral("none");
+    QTest::newRow("-1 unknown") << -1 << QStringLiteral("none");
+}
+
+void TestLabel::elideModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, where);
     QWidget host;
     auto *label = new MrvQLabel(&host);
     label->loadAttributes(json("{}"));
-    label->d()->font.elideMode = 3;
+    label->d()->font.elideMode = mode;
     host.show();
-    label->setText(QString::fromLatin1(kLongText));
+    const QString full = QString::fromLatin1(kLongText);
+    label->setText(full);
     label->resize(60, 20);
-    QCOMPARE(label->text(), QString::fromLatin1(kLongText));
+    const QString shown = label->text();
+    const QChar dots(0x2026);
+    if (where == QLatin1String("none")) {
+        QCOMPARE(shown, full);
+    } else {
+        QVERIFY2(shown.size() < full.size(), qPrintable(shown));
+        QCOMPARE(shown.startsWith(dots), where == QLatin1String("start"));
+        QCOMPARE(shown.endsWith(dots), false);
+        QVERIFY2(shown.contains(dots), qPrintable(shown));
+    }
 }
 
 void TestLabel::textSetThroughQLabelIsElidedFromTheNewText()
@@ -390,10 +415,12 @@ void TestLabel::labelExPressAndDragSelects()
     QVERIFY(!label.testAttribute(Qt::WA_MouseTracking));
     QCOMPARE(label.d()->end.line, 1);
 
-    // With tracking turned on by a host, a move without a button changes nothing.
+    // Moves without a button reach the selection only when a host turns tracking
+    // on; they then move the end like a drag, until a release turns tracking off.
     label.setAttribute(Qt::WA_MouseTracking, true);
     mouse(&label, QEvent::MouseMove, onLine0, Qt::NoButton);
-    QCOMPARE(label.d()->end.line, 1);
+    QCOMPARE(label.d()->end.line, 0);
+    QCOMPARE(label.d()->start, pressed);
 }
 
 void TestLabel::labelExDragBackwards()

@@ -42,12 +42,15 @@ Qt::Alignment alignmentOf(const FontRecord &f)
     return a;
 }
 
+// Qt shortens only for left, right and middle; any other mode value shows the
+// text unchanged, as ElideNone does.
 Qt::TextElideMode elideModeOf(int mode)
 {
     switch (mode) {
     case 0: return Qt::ElideLeft;
+    case 1: return Qt::ElideRight;
     case 2: return Qt::ElideMiddle;
-    default: return Qt::ElideRight;
+    default: return Qt::ElideNone;
     }
 }
 
@@ -304,8 +307,9 @@ void MrvQLabelExImpl::onRelease(QMouseEvent *event)
 
 void MrvQLabelExImpl::onMouseMove(QMouseEvent *event)
 {
-    // Only a drag moves the end, even when a host has turned mouse tracking on.
-    if (!event || event->buttons() == Qt::NoButton)
+    // Without mouse tracking Qt delivers moves only during a drag; a host that turns
+    // tracking on gets every move until the next release turns it off again.
+    if (!event)
         return;
     const TextPosition p = hitTest(event->pos());
     if (p != end) {
