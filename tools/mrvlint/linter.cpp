@@ -892,8 +892,11 @@ bool Linter::checkValue(const JMember &m, const KeyUse &use, const KeyContext &c
         QString what = m.value.typeName();
         if (m.value.type == JNode::Number && (hasKind(kinds, JsonKind::Int) || hasKind(kinds, JsonKind::UInt)))
             what = QStringLiteral("%1, which does not fit").arg(utf8(m.value.text));
-        warn(m.value, QStringLiteral("%1 should be %2, not %3; the library treats it as absent")
-                          .arg(q(m.key), describeKinds(kinds), what));
+        // An object of the wrong type may still count as present ("layout"), but
+        // nothing is read from it.
+        const QString effect = kinds == kindBit(int(JsonKind::Object)) ? QStringLiteral("the library reads no keys from it")
+                                                                        : QStringLiteral("the library treats it as absent");
+        warn(m.value, QStringLiteral("%1 should be %2, not %3; %4").arg(q(m.key), describeKinds(kinds), what, effect));
         return false;
     }
     std::string text;

@@ -17,6 +17,7 @@ constexpr int ExitErrors = 2;   // also a bad command line
 
 const char kUsage[] =
     "Usage: mrvlint [--json] [--strict] SKIN [PAGE ...]\n"
+    "       mrvlint --tables [TYPE ...]\n"
     "\n"
     "Checks a MrvPageKit skin (a ZIP archive or a directory holding style.json) and its\n"
     "page files the way the library reads them. Without PAGE, every page file of the skin\n"

@@ -194,17 +194,6 @@ bool parsePositions(const QString &text, QVector<QPoint> &out)
     return true;
 }
 
-bool hasRawOption(int argc, char **argv, const char *option)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return false;
-        if (std::strcmp(argv[i], option) == 0)
-            return true;
-    }
-    return false;
-}
-
 bool asksForHelp(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {

@@ -44,8 +44,6 @@ bool parseOptions(const QStringList &arguments, Options &out, QString &error);
 
 // True when the raw command line asks for help (checked before any GUI exists).
 bool asksForHelp(int argc, char **argv);
-// True when the raw command line has `option` before any "--".
-bool hasRawOption(int argc, char **argv, const char *option);
 
 // "X,Y;X,Y" <-> positions; "-" stands for a page without a window (NoPosition).
 constexpr int NoCoordinate = -2147483647 - 1;
