@@ -318,6 +318,8 @@ void TstMrvLint::brokenSkins_data()
                                    << 24 << "the key \"w\" is given again in this object; this value is ignored" << 1;
     QTest::newRow("page root not an object") << style << QByteArray("[1, 2]") << "main.json" << 1 << 1
                                              << "the root of a page is an array, not an object" << 2;
+    QTest::newRow("byte-order mark") << style << QByteArray("\xef\xbb\xbf{\"elements\": [{\"type\": \"qtbutton\"}]}")
+                                     << "main.json" << 1 << 1 << "starts with a UTF-8 byte-order mark" << 2;
     QTest::newRow("nested too deeply") << style << QByteArray(1001, '[') << "main.json" << 1 << 1001
                                        << "nested more than 1000 levels deep" << 2;
     QTest::newRow("text after the document") << style << QByteArray(R"({"elements": [{"type": "qtbutton"}]} })")

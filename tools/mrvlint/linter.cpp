@@ -583,6 +583,13 @@ bool Linter::parseDocument(const QByteArray &raw, JNode &root, Json::Value &lib)
         if (!raw.mid(nul).replace('\0', QByteArray()).trimmed().isEmpty())
             warn(positionOf(raw, nul), QStringLiteral("text after a NUL byte is ignored"));
     }
+    // Editors on Windows like to start files with one; the library's reader refuses it.
+    if (text.startsWith("\xef\xbb\xbf")) {
+        const Pos start;
+        error(&start, QStringLiteral("the file starts with a UTF-8 byte-order mark, which the library's JSON reader "
+                                     "does not accept; save it without one"));
+        return false;
+    }
     const ScanResult scan = scanJson(text, root);
     const bool libOk = MrvQtLib::parseJson(text.constData(), text.constData() + text.size(), lib);
     for (const ScanMessage &w : scan.warnings) {
