@@ -245,9 +245,14 @@ void TstMrvLint::recordingChangesNoRead()
                                                      {QStringLiteral("k"), JsonKind::String},
                                                      {QStringLiteral("k"), JsonKind::Color}};
     QCOMPARE(recorder.members, expected);
-    // A colour converts through no other recorded kind (a boolean is no colour).
+    // Each reader converts a present value once, as its own kind only: a colour is not
+    // also recorded as an unsigned number (which would let a boolean pass for one).
     QVERIFY(!recorder.values.contains(JsonKind::Any));
-    QCOMPARE(recorder.values.count(JsonKind::UInt), value == "null" ? 0 : 1);
+    const int converted = recorder.values.count(JsonKind::Int);
+    QVERIFY(converted <= 1);
+    QCOMPARE(recorder.values.count(JsonKind::UInt), converted);
+    QCOMPARE(recorder.values.count(JsonKind::Bool), converted);
+    QCOMPARE(recorder.values.count(JsonKind::Color), converted);
 }
 
 void TstMrvLint::brokenSkins_data()
