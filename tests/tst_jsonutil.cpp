@@ -37,7 +37,7 @@ void TestJsonUtil::readIntKeepsDefaultOnWrongType_data()
     QTest::newRow("huge real") << "{\"w\": 1e300}" << -5;
     QTest::newRow("array") << "{\"w\": [1]}" << -5;
     QTest::newRow("object") << "{\"w\": {}}" << -5;
-    QTest::newRow("null") << "{\"w\": null}" << -5;
+    QTest::newRow("null reads as 0") << "{\"w\": null}" << 0;
     QTest::newRow("absent") << "{}" << -5;
     QTest::newRow("root array") << "[1, 2]" << -5;
 }
@@ -60,6 +60,7 @@ void TestJsonUtil::readBoolConversions_data()
     QTest::newRow("zero") << "{\"b\": 0}" << false;
     QTest::newRow("string keeps") << "{\"b\": \"false\"}" << true;
     QTest::newRow("object keeps") << "{\"b\": {}}" << true;
+    QTest::newRow("null reads as false") << "{\"b\": null}" << false;
 }
 
 void TestJsonUtil::readBoolConversions()

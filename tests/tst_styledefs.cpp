@@ -292,7 +292,7 @@ void TestStyleDefs::itemsThatDefineNothing()
 void TestStyleDefs::wrongJsonTypes()
 {
     // Values of the wrong type behave as absent keys; conversions JsonCpp makes
-    // without throwing (1 -> true, 2.0 -> 2) are kept.
+    // without throwing (1 -> true, 2.0 -> 2, null -> false) are kept.
     QVERIFY(parseSheet(R"({"style": [
         {"type": 1, "name": "sd_wrong", "border": "yes", "borderSize": "big", "borderclr": {},
          "drawImg": [], "clr": true, "img": 5, "round": 1e20, "leftBorder": {}, "rightBorder": "no",
@@ -311,7 +311,8 @@ void TestStyleDefs::wrongJsonTypes()
     QCOMPARE(w.frame.fill.rgba(), 0xffffffffu);
     QCOMPARE(w.image, QString());
     QCOMPARE(w.frame.round, 0);
-    QVERIFY(w.frame.leftBorder && w.frame.rightBorder && w.frame.topBorder && w.frame.bottomBorder);
+    QVERIFY(w.frame.leftBorder && w.frame.rightBorder && w.frame.bottomBorder);
+    QCOMPARE(w.frame.topBorder, false); // null reads as false
     QCOMPARE(w.repeatCenter, false);
     QCOMPARE(w.marginTop + w.marginRight + w.marginBottom + w.marginLeft, 0);
 

@@ -23,16 +23,15 @@ const Json::Value *findMember(const Json::Value &obj, const char *key)
 {
     if (!obj.isObject() || !key)
         return nullptr;
-    const Json::Value *v = obj.find(key, key + std::strlen(key));
-    if (!v || v->isNull())
-        return nullptr;
-    return v;
+    // An explicit null is a present key: JsonCpp reads it as 0, false or an
+    // empty container without throwing, and skins may rely on that.
+    return obj.find(key, key + std::strlen(key));
 }
 
 // The conversions without recording, for readers that record their own kind.
 bool toUInt(const Json::Value &v, unsigned &out)
 {
-    if (v.isNull() || v.isString() || v.isArray() || v.isObject())
+    if (v.isString() || v.isArray() || v.isObject())
         return false;
     if (!v.isConvertibleTo(Json::uintValue))
         return false;
@@ -122,7 +121,7 @@ bool jsonIsArray(const Json::Value *v)
 bool jsonToInt(const Json::Value &v, int &out)
 {
     noteValue(v, JsonKind::Int);
-    if (v.isNull() || v.isString() || v.isArray() || v.isObject())
+    if (v.isString() || v.isArray() || v.isObject())
         return false;
     if (!v.isConvertibleTo(Json::intValue))
         return false;
@@ -139,7 +138,7 @@ bool jsonToUInt(const Json::Value &v, unsigned &out)
 bool jsonToBool(const Json::Value &v, bool &out)
 {
     noteValue(v, JsonKind::Bool);
-    if (v.isNull() || v.isString() || v.isArray() || v.isObject())
+    if (v.isString() || v.isArray() || v.isObject())
         return false;
     out = v.asBool();
     return true;
@@ -148,7 +147,7 @@ bool jsonToBool(const Json::Value &v, bool &out)
 bool jsonToDouble(const Json::Value &v, double &out)
 {
     noteValue(v, JsonKind::Double);
-    if (!v.isNumeric() && !v.isBool())
+    if (!v.isNumeric() && !v.isBool() && !v.isNull())
         return false;
     out = v.asDouble();
     return true;

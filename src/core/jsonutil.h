@@ -18,7 +18,8 @@ namespace MrvQtLib {
 bool parseJson(const char *begin, const char *end, Json::Value &root);
 
 // The member `key` of `obj`, or null when obj is not an object or has no such key
-// (an explicit JSON null counts as absent).
+// (an explicit JSON null is present: the conversions read it as 0 or false, as
+// JsonCpp does, and as no string).
 const Json::Value *jsonMember(const Json::Value &obj, const char *key);
 // The value of an array item; the shared null value when `arr` is not an array or
 // the index is out of range.
