@@ -83,10 +83,12 @@ endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/MrvPageKit.pc.in ${CMAKE_BINARY_DIR}/MrvPageKit.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/MrvPageKit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The preview tool, when the tools are part of the build.
-if(TARGET mrvview)
-  install(TARGETS mrvview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# The preview tool and the skin checker, when the tools are part of the build.
+foreach(_mrv_tool mrvview mrvlint)
+  if(TARGET ${_mrv_tool})
+    install(TARGETS ${_mrv_tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
 
 # The Python package, with a note telling it where the library lies in this tree.
 mrv_relative_path(MRV_PY_LIBRARY_DIR "${MRV_PYTHON_INSTALL_DIR}/mrvpagekit" "${CMAKE_INSTALL_LIBDIR}")
