@@ -12,7 +12,7 @@ import sys
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
 from PyQt5.QtCore import QPointF, QRectF, Qt
-from PyQt5.QtGui import (QBrush, QColor, QGuiApplication, QImage, QLinearGradient,
+from PyQt5.QtGui import (QBrush, QColor, QFont, QGuiApplication, QImage, QLinearGradient,
                          QPainter, QPainterPath, QPen, QPolygonF)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -298,6 +298,82 @@ def draw_app(p, c):
                               QPointF(12, 4.5), QPointF(12, 11.5)]))
 
 
+def draw_chevron(p, c):
+    p.setPen(pen(c))
+    p.drawPolyline(QPolygonF([QPointF(2.5, 4.5), QPointF(6, 8), QPointF(9.5, 4.5)]))
+
+
+# ---- check boxes, radio buttons and avatars ----------------------------------------------
+
+def check_box(name, fill, border, tick=False):
+    """Check box face: a rounded square, with a white tick when checked."""
+    img = image(16, 16)
+    p = painter(img)
+    p.setBrush(QColor(fill))
+    p.setPen(QPen(QColor(border), 1))
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3)
+    if tick:
+        p.setBrush(Qt.NoBrush)
+        p.setPen(pen(WHITE, 1.8))
+        p.drawPolyline(QPolygonF([QPointF(4.5, 8.2), QPointF(7, 10.7), QPointF(11.6, 5.4)]))
+    p.end()
+    save(img, name)
+
+
+def radio_button(name, fill, border, dot=None):
+    """Radio button face: a ring, with a filled centre when selected."""
+    img = image(16, 16)
+    p = painter(img)
+    p.setBrush(QColor(fill))
+    p.setPen(QPen(QColor(border), 1))
+    p.drawEllipse(QPointF(8, 8), 6.5, 6.5)
+    if dot:
+        p.setPen(Qt.NoPen)
+        p.setBrush(QColor(dot))
+        p.drawEllipse(QPointF(8, 8), 3.6, 3.6)
+    p.end()
+    save(img, name)
+
+
+def initials_avatar(name, size, text, top, bottom):
+    """Round profile picture: a diagonal gradient disc with white initials."""
+    img = image(size, size)
+    p = painter(img)
+    g = QLinearGradient(0, 0, size, size)
+    g.setColorAt(0, QColor(top))
+    g.setColorAt(1, QColor(bottom))
+    p.setPen(Qt.NoPen)
+    p.setBrush(QBrush(g))
+    p.drawEllipse(QRectF(1, 1, size - 2, size - 2))
+    # Named, not the default family, so that the initials come out the same on every machine
+    # that has the DejaVu fonts.
+    font = QFont("DejaVu Sans")
+    font.setPixelSize(20)
+    font.setBold(True)
+    p.setFont(font)
+    p.setPen(WHITE)
+    p.drawText(QRectF(0, 0, size, size), Qt.AlignCenter, text)
+    p.end()
+    save(img, name)
+
+
+def person_avatar(name, size, back, figure):
+    """Placeholder picture of a person: head and shoulders cut off by the round frame
+    (proportions for 40 px)."""
+    img = image(size, size)
+    p = painter(img)
+    disc = QPainterPath()
+    disc.addEllipse(QRectF(0.5, 0.5, size - 1, size - 1))
+    p.fillPath(disc, QColor(back))
+    p.setPen(Qt.NoPen)
+    p.setBrush(QColor(figure))
+    p.drawEllipse(QPointF(size / 2, 14), 6.8, 6.8)
+    p.setClipPath(disc)
+    p.drawEllipse(QPointF(size / 2, 36), 14.55, 12.8)
+    p.end()
+    save(img, name)
+
+
 def main():
     app = QGuiApplication(sys.argv)  # noqa: F841 (fonts and painting need it)
     os.makedirs(OUT, exist_ok=True)
@@ -330,6 +406,19 @@ def main():
         icon("cap_%s.png" % name, 10, draw, QColor("#c5cfdd"))
         icon("cap_%s_hot.png" % name, 10, draw, WHITE)
     icon("app.png", 16, draw_app, ACCENT)
+    icon("views_chevron.png", 12, draw_chevron, INK)
+    icon("views_chevron_hot.png", 12, draw_chevron, ACCENT)
+
+    check_box("settings_check_off.png", "#ffffff", "#aab4c3")
+    check_box("settings_check_off_hot.png", "#f3f7fe", "#2f6fdf")
+    check_box("settings_check_on.png", "#2f6fdf", "#2f6fdf", tick=True)
+    check_box("settings_check_on_hot.png", "#2862cc", "#2459b8", tick=True)
+    radio_button("settings_radio_off.png", "#ffffff", "#aab4c3")
+    radio_button("settings_radio_off_hot.png", "#f3f7fe", "#2f6fdf")
+    radio_button("settings_radio_on.png", "#ffffff", "#2f6fdf", dot="#2f6fdf")
+    radio_button("settings_radio_on_hot.png", "#ffffff", "#2459b8", dot="#2459b8")
+    initials_avatar("settings_avatar.png", 56, "AM", "#5b8def", "#2f5fc4")
+    person_avatar("contacts_avatar.png", 40, "#dfe9fb", "#7fa3e6")
 
 
 if __name__ == "__main__":
