@@ -9,7 +9,6 @@
 #include "api/window.h"
 #include "skin/skinstore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -179,7 +178,8 @@ struct TableFixture {
         table = qobject_cast<MrvQtLib::MrvQTableView *>(w);
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < 4; ++c)
-                model.setItem(r, c, new QStandardItem(QStringLiteral("row %1 cell %2").arg(r).arg(c)));
+                // Texts of one length at the top and the end: shaping cost grows with it.
+                model.setItem(r, c, new QStandardItem(QStringLiteral("row %1 cell %2").arg(r, 5, 10, QLatin1Char('0')).arg(c)));
         if (table) {
             table->setModel(&model);
             table->setGeometry(0, 0, kViewW, kViewH);

@@ -5,14 +5,18 @@
 
 #include "skin/skinstore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <zlib.h>
 
+#include <functional>
+#include <malloc.h>
 #include <memory>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace MrvBench;
@@ -21,7 +25,7 @@ using MrvQtLib::SkinStore;
 namespace {
 
 constexpr int kStyleRecords = 2000;
-constexpr int kArchiveIterations = 8; // each load adds 2 MB to the store for good
+constexpr int kChildIterations = 10; // one fresh child process per iteration
 constexpr int kRepetitions = 9;
 
 const QVector<PackedFile> &skin()
@@ -30,34 +34,94 @@ const QVector<PackedFile> &skin()
     return files;
 }
 
-// The store only adds, and skips entries whose names it already holds without
-// reading them: every iteration loads an archive whose names carry a prefix never
-// used before, so each load does the full work of a first load. (style.json stays
-// at the top; the store parses the one it holds, as after any second load.)
-void BM_SkinArchiveLoad(benchmark::State &state)
+// What one run in a fresh child process measured: its CPU time, and whether the
+// work was complete.
+struct ChildResult {
+    double seconds = 0;
+    bool ok = false;
+};
+
+// Runs `work` in a forked child, so that every measurement starts from the state
+// of a process that has loaded nothing yet: the store only adds and never frees,
+// and a store that has grown over earlier iterations would make each later load
+// dearer than a real first one. The child's own CPU time (page faults included)
+// is the figure; forking and waiting are not.
+template <class Work>
+ChildResult inFreshProcess(Work work)
 {
-    static int generation = 0;
-    const QVector<PackedFile> &files = skin();
-    SkinStore &store = SkinStore::instance();
+    ChildResult result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        const bool ok = work();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        ChildResult r;
+        r.seconds = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+        r.ok = ok;
+        const ssize_t written = write(fds[1], &r, sizeof r);
+        _exit(written == ssize_t(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    if (pid > 0) {
+        if (read(fds[0], &result, sizeof result) != ssize_t(sizeof result))
+            result.ok = false;
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(fds[0]);
+    return result;
+}
+
+// Once in the parent: a tiny archive through the store, so that lazy symbol
+// binding, first-use statics and the style.json at the top are done before any
+// child starts. Every child then makes the load of a process's second skin with
+// a store that holds next to nothing, as in the field.
+void warmUp()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QVector<PackedFile> warm;
+    warm.append(skin()[0]); // style.json
+    warm.append(skin()[1]); // one image
+    const QByteArray small = writeArchive(warm, "warm/");
+    SkinStore::instance().loadSkinArchiveFromMemory(small.constData(), small.size());
+}
+
+void freshProcessLoop(benchmark::State &state, const std::function<bool()> &work)
+{
+    warmUp();
+    // Free heap pages go back to the system first: a child that reused them would
+    // pay copy-on-write faults that no real process pays.
+    malloc_trim(0);
     for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray prefix = "g" + QByteArray::number(++generation) + "/";
-        QByteArray archive = writeArchive(files, prefix);
-        state.ResumeTiming();
-
-        const bool ok = store.loadSkinArchiveFromMemory(archive.constData(), archive.size());
-
-        state.PauseTiming();
-        const char *data = nullptr;
-        int size = 0;
-        const bool found = store.findFile(QString::fromLatin1(prefix + files.last().name), &data, &size);
-        archive.clear();
-        if (!ok || !found || size != files.last().data.size()) {
-            state.SkipWithError(!ok ? "the archive did not load" : "an entry is missing");
+        const ChildResult r = inFreshProcess(work);
+        if (!r.ok) {
+            state.SkipWithError("the child did not complete the work");
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(r.seconds);
     }
+}
+
+void BM_SkinArchiveLoad(benchmark::State &state)
+{
+    const QVector<PackedFile> &files = skin();
+    static const QByteArray archive = writeArchive(files, QByteArray());
+    freshProcessLoop(state, [&files] {
+        SkinStore &store = SkinStore::instance();
+        const bool ok = store.loadSkinArchiveFromMemory(archive.constData(), archive.size());
+        const char *data = nullptr;
+        int size = 0;
+        return ok && store.findFile(QString::fromLatin1(files.last().name), &data, &size) &&
+               size == files.last().data.size();
+    });
 }
 
 // The same entries inflated one after the other into buffers allocated and touched
@@ -95,27 +159,25 @@ void BM_InflateEntries(benchmark::State &state)
 void BM_InflateFreshBuffers(benchmark::State &state)
 {
     const QVector<PackedFile> &files = skin();
-    std::vector<std::unique_ptr<char[]>> kept;
-    kept.reserve(size_t(files.size()) * kArchiveIterations);
-    z_stream s{};
-    inflateInit2(&s, -MAX_WBITS);
-    for (auto _ : state) {
-        for (int i = 0; i < files.size(); ++i) {
-            const PackedFile &f = files[i];
+    freshProcessLoop(state, [&files] {
+        std::vector<std::unique_ptr<char[]>> kept;
+        kept.reserve(size_t(files.size()));
+        z_stream s{};
+        inflateInit2(&s, -MAX_WBITS);
+        bool ok = true;
+        for (const PackedFile &f : files) {
             kept.emplace_back(new char[size_t(f.data.size())]);
             inflateReset(&s);
             s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(f.deflated.constData()));
             s.avail_in = uInt(f.deflated.size());
             s.next_out = reinterpret_cast<Bytef *>(kept.back().get());
             s.avail_out = uInt(f.data.size());
-            if (inflate(&s, Z_FINISH) != Z_STREAM_END) {
-                state.SkipWithError("inflate failed");
-                break;
-            }
+            ok = ok && inflate(&s, Z_FINISH) == Z_STREAM_END;
         }
-        benchmark::ClobberMemory();
-    }
-    inflateEnd(&s);
+        inflateEnd(&s);
+        benchmark::DoNotOptimize(kept.data());
+        return ok;
+    });
 }
 
 struct StyleFixture {
@@ -173,15 +235,17 @@ void BM_StyleJsonParse(benchmark::State &state)
 void setup()
 {
     benchmark::RegisterBenchmark("BM_SkinArchiveLoad", BM_SkinArchiveLoad)
-        ->Iterations(kArchiveIterations)
+        ->Iterations(kChildIterations)
         ->Repetitions(kRepetitions)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_InflateEntries", BM_InflateEntries)
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_InflateFreshBuffers", BM_InflateFreshBuffers)
-        ->Iterations(kArchiveIterations)
+        ->Iterations(kChildIterations)
         ->Repetitions(kRepetitions)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_StyleDirectoryLoad", BM_StyleDirectoryLoad)
         ->Repetitions(kRepetitions)

@@ -81,7 +81,11 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // Benchmarks that time their work themselves (in a child process)
+            // report it as manual time.
+            const bool manual = run.run_name.time_type == "manual_time";
+            const double seconds = (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                                   benchmark::GetTimeUnitMultiplier(run.time_unit);
             Measured &m = measured()[keyOf(run)];
             m.seen = true;
             if (seconds < m.seconds) {
