@@ -5,6 +5,7 @@
 // instantiation, see resetSkinStore).
 #include "api/pagebuilder.h"
 #include "api/window.h"
+#include "core/controlbase.h"
 #include "core/jsonutil.h"
 #include "skin/skinstore.h"
 #include "skin/stylepainter.h"
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -45,6 +48,7 @@ constexpr int kCanvas = 48;
 constexpr int kMaxPainted = 6;
 constexpr int kRenderWidth = 320;
 constexpr int kRenderHeight = 240;
+constexpr int kMaxTouched = 16;
 
 // Forgets all archive entries, decoded images (except the built-in ones), styles,
 // fonts and remembered decode failures.
@@ -152,8 +156,39 @@ inline void runStyleJson(const std::uint8_t *data, std::size_t size)
     resetSkinStore();
 }
 
+// The mouse enters, presses, releases and leaves a few controls, so that the
+// looks of every visual state are painted and the click handlers run.
+inline void touchControls(QWidget *window)
+{
+    QList<QPointer<QWidget>> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (MrvQtLib::controlOf(w) && controls.size() < kMaxTouched)
+            controls << w;
+    }
+    for (const QPointer<QWidget> &w : controls) {
+        if (!w)
+            continue;
+        const QPointF c = QRectF(w->rect()).center();
+        auto send = [&w](QEvent *event) {
+            if (w) // a handler may have deleted it
+                QCoreApplication::sendEvent(w, event);
+        };
+        QEvent enter(QEvent::Enter);
+        send(&enter);
+        QMouseEvent move(QEvent::MouseMove, c, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        send(&move);
+        QMouseEvent press(QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        send(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        send(&release);
+        QEvent leave(QEvent::Leave);
+        send(&leave);
+    }
+}
+
 // Page text built into a page window (a skin should be loaded), painted into a
-// small image so that every control's paint runs, and deleted.
+// small image so that every control's paint runs, the mouse run over a few
+// controls, painted again, and deleted.
 inline void runPage(const std::uint8_t *data, std::size_t size)
 {
     using namespace MrvQtLib;
@@ -163,6 +198,8 @@ inline void runPage(const std::uint8_t *data, std::size_t size)
         if (buildPageFromText(window.get(), begin, begin + size)) {
             QImage image(kRenderWidth, kRenderHeight, QImage::Format_ARGB32_Premultiplied);
             image.fill(0);
+            window->render(&image);
+            touchControls(window.get());
             window->render(&image);
         }
     }
