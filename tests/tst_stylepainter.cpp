@@ -114,6 +114,7 @@ private slots:
 
     void elision_data();
     void elision();
+    void elidedTextEndsInEllipsis_data();
     void elidedTextEndsInEllipsis();
     void textAreaOffset();
     void verticalText();
@@ -522,22 +523,34 @@ void TestStylePainter::elision()
     QVERIFY2(wraps ? below > 0 : below == 0, qPrintable(QString::number(below)));
 }
 
+void TestStylePainter::elidedTextEndsInEllipsis_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("slack"); // the text is shortened to w - slack
+    QTest::newRow("no offset: full width less 2") << 0 << 2;
+    QTest::newRow("offset 1 still fits w - 2") << 1 << 2;
+    QTest::newRow("offset 2 still fits w - 2") << 2 << 2;
+    // Shortened to w - 2 the text would be wider than the area and wrap onto a
+    // second line; it is shortened to the area's width instead.
+    QTest::newRow("offset 30: the area's width") << 30 << 30;
+}
+
 void TestStylePainter::elidedTextEndsInEllipsis()
 {
-    // Shortened text is what QFontMetrics makes of the full width less 2, even when the font's x offset
-    // narrows the area; it ends in an ellipsis.
+    QFETCH(int, offset);
+    QFETCH(int, slack);
     FontRecord f = blackFont();
-    f.x = 30;
+    f.x = offset;
     const QFont font = StylePainter::makeFont(f);
     const QFontMetrics fm(font);
-    // Pick a width at which the full width, the width less 2 and the area's width less 2 elide differently,
+    // Pick a width at which the candidate elision widths all give different texts,
     // whatever font the machine substitutes.
     int w = 0;
     QString shown;
     for (int candidate = 100; candidate < 300 && !w; ++candidate) {
-        shown = fm.elidedText(kLongText, Qt::ElideRight, candidate - 2);
-        if (shown != fm.elidedText(kLongText, Qt::ElideRight, candidate)
-            && shown != fm.elidedText(kLongText, Qt::ElideRight, candidate - f.x - 2))
+        shown = fm.elidedText(kLongText, Qt::ElideRight, candidate - slack);
+        const QString other = fm.elidedText(kLongText, Qt::ElideRight, slack == 2 ? candidate - 30 : candidate - 2);
+        if (shown != fm.elidedText(kLongText, Qt::ElideRight, candidate) && shown != other)
             w = candidate;
     }
     QVERIFY(w > 0);
@@ -559,6 +572,8 @@ void TestStylePainter::elidedTextEndsInEllipsis()
         p.drawText(QRectF(f.x, 0, w - f.x, 60), shown, option);
     }
     QCOMPARE(actual, expected);
+    // One line only.
+    QCOMPARE(inkIn(actual, QRect(0, fm.lineSpacing() + 1, w + 20, 60)), 0);
 }
 
 void TestStylePainter::textAreaOffset()

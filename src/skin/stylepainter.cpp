@@ -1,4 +1,6 @@
 #include "skin/stylepainter.h"
+
+#include <algorithm>
 #include "skin/skinstore.h"
 
 #include <QBrush>
@@ -248,7 +250,11 @@ void StylePainter::drawText(QPainter *p, const QString &text, const FontRecord &
         if (font.elideMode == kElideModeNever) {
             p->drawText(QRectF(area), text, option);
         } else {
-            const QString shown = QFontMetrics(qfont).elidedText(text, Qt::ElideRight, w - kElideSlack);
+            // Shortened to the full width less 2; when the font's x offset makes the
+            // area narrower than that, to the area's width, or the shortened text
+            // would wrap onto a second line inside the area.
+            const int elideWidth = std::min(w - kElideSlack, area.width());
+            const QString shown = QFontMetrics(qfont).elidedText(text, Qt::ElideRight, elideWidth);
             p->drawText(QRectF(area), shown, option);
         }
         return;
