@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 using namespace MrvLint;
 using MrvQtLib::JsonKind;
 
@@ -79,6 +81,8 @@ private slots:
     void brokenSkins_data();
     void brokenSkins();
     void cleanSkin();
+    void commandLine_data();
+    void commandLine();
     void archiveWithoutStyleAtTop();
     void demoSkinIsClean_data();
     void demoSkinIsClean();
@@ -139,11 +143,11 @@ void TstMrvLint::everyTypeHasATable()
 void TstMrvLint::knownEntries()
 {
     const ControlTable &button = controlTable(QStringLiteral("qtbutton"));
-    QCOMPARE(button.slotTable.at(0), unsigned(SlotStyle));
-    QCOMPARE(button.slotTable.at(3), unsigned(SlotStyle));
-    QCOMPARE(button.slotTable.at(4), unsigned(SlotFont));
-    QCOMPARE(button.slotTable.at(7), unsigned(SlotFont));
-    QVERIFY(!button.slotTable.count(8));
+    QCOMPARE(button.slotTable.kinds(0), unsigned(SlotStyle));
+    QCOMPARE(button.slotTable.kinds(3), unsigned(SlotStyle));
+    QCOMPARE(button.slotTable.kinds(4), unsigned(SlotFont));
+    QCOMPARE(button.slotTable.kinds(7), unsigned(SlotFont));
+    QVERIFY(!button.slotTable.kinds(8));
     QVERIFY(hasKind(button.keys.at("attr").kinds, JsonKind::Object));
     QVERIFY(hasKind(button.keys.at("attr/text").kinds, JsonKind::String));
     QVERIFY(hasKind(button.keys.at("attr/hasIcon").kinds, JsonKind::Bool));
@@ -157,15 +161,27 @@ void TstMrvLint::knownEntries()
     QVERIFY(!button.keys.at("attr/text").image);
     QVERIFY(!button.readsScrollBars);
 
+    QVERIFY(!button.slotTable.open);
+    QVERIFY(!button.slotTable.kinds(1000) && !button.slotTable.kinds(-1));
+
     const ControlTable &label = controlTable(QStringLiteral("qtlabel"));
-    QCOMPARE(label.slotTable.at(0), unsigned(SlotFont));
+    QCOMPARE(label.slotTable.kinds(0), unsigned(SlotFont));
+
+    // A scroll view paints any slot of 0 or more as its background and ignores the rest.
+    const SlotTable &scroll = controlTable(QStringLiteral("qtscrollview")).slotTable;
+    QVERIFY(scroll.open);
+    QCOMPARE(scroll.openFrom, 0);
+    for (int slot : {0, 63, 64, 100, INT_MAX})
+        QCOMPARE(scroll.kinds(slot), unsigned(SlotStyle));
+    QCOMPARE(scroll.kinds(-1), 0u);
+    QCOMPARE(scroll.kinds(INT_MIN), 0u);
 
     // A scrollable control reads its "scrollbar" children: background slot 0, thumb 10.
     const ControlTable &list = controlTable(QStringLiteral("qtlist"));
     QVERIFY(list.readsScrollBars);
-    QCOMPARE(list.scrollBarSlots.at(0), unsigned(SlotStyle));
-    QCOMPARE(list.scrollBarSlots.at(10), unsigned(SlotStyle));
-    QVERIFY(!list.scrollBarSlots.count(1));
+    QCOMPARE(list.scrollBarSlots.kinds(0), unsigned(SlotStyle));
+    QCOMPARE(list.scrollBarSlots.kinds(10), unsigned(SlotStyle));
+    QVERIFY(!list.scrollBarSlots.kinds(1));
     QVERIFY(hasKind(list.scrollBarKeys.at("attr/hor").kinds, JsonKind::Bool));
     QVERIFY(list.scrollBarKeys.count("w") && list.scrollBarKeys.count("h")); // each read for one orientation
     QVERIFY(list.scrollBarKeys.count("attr/thumbicon"));
@@ -330,6 +346,9 @@ void TstMrvLint::brokenSkins_data()
     QTest::newRow("text after the document") << style << QByteArray(R"({"elements": [{"type": "qtbutton"}]} })")
                                              << "main.json" << 1 << 38 << "text after the end of the JSON document is ignored"
                                              << 1;
+    QTest::newRow("negative scroll view slot") << style << page(R"({"type": "qtscrollview", "style": [["btn", 0, -1]]})")
+                                               << "main.json" << 2 << 49
+                                               << "qtscrollview does not use slot -1 (its slots: 0 and above)" << 1;
     QTest::newRow("scroll bar of a label") << style << page(R"({"type": "qtlabel", "child": [{"type": "qtscrollbar"}]})")
                                            << "main.json" << 2 << 42 << "qtlabel has no scroll bars to skin" << 1;
     QTest::newRow("scroll bar slot") << style
@@ -401,9 +420,13 @@ void TstMrvLint::cleanSkin()
 {
     // Comments are part of what the library reads.
     const QByteArray commented = QByteArray("// the main page\n") + kPage + "\n/* the end */\n";
+    // A scroll view takes its background from any slot of 0 or more, far ones too.
+    const QByteArray scroll = R"({"elements": [{"type": "qtscrollview", "w": 100, "h": 30,
+        "style": [["btn", 0, 100], ["btn", 0, 2147483647]]}]})";
     const QString skin = makeSkin(QStringLiteral("clean"), {{QStringLiteral("style.json"), QByteArray(kStyle)},
                                                             {QStringLiteral("main.json"), commented},
-                                                            {QStringLiteral("pages/other.json"), QByteArray(kPage)}});
+                                                            {QStringLiteral("pages/other.json"), QByteArray(kPage)},
+                                                            {QStringLiteral("scroll.json"), scroll}});
     Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
     QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
 
@@ -419,6 +442,37 @@ void TstMrvLint::cleanSkin()
     r = runLint({broken, QStringLiteral("nosuchpage")});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.raw.contains(QStringLiteral("no page file \"nosuchpage.json\"")), qPrintable(r.raw));
+}
+
+void TstMrvLint::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("text"); // on stdout or stderr
+
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("skin")} << 2
+                                    << QStringLiteral("unknown option '--frobnicate'");
+    QTest::newRow("no skin") << QStringList{QStringLiteral("--strict")} << 2 << QStringLiteral("no SKIN given");
+    QTest::newRow("tables of an unknown type") << QStringList{QStringLiteral("--tables"), QStringLiteral("nosuch")} << 2
+                                               << QStringLiteral("unknown element type 'nosuch'");
+    QTest::newRow("tables of a misspelt type")
+        << QStringList{QStringLiteral("--tables"), QStringLiteral("qtbutton"), QStringLiteral("qtbuton")} << 2
+        << QStringLiteral("unknown element type 'qtbuton' (did you mean 'qtbutton'?)");
+    QTest::newRow("tables of a type") << QStringList{QStringLiteral("--tables"), QStringLiteral("qtbutton")} << 0
+                                      << QStringLiteral("qtbutton\n  style slots: 0-3\n  font slots: 4-7\n");
+    QTest::newRow("tables of an open slot range")
+        << QStringList{QStringLiteral("--tables"), QStringLiteral("qtscrollview")} << 0
+        << QStringLiteral("qtscrollview\n  style slots: 0 and above\n");
+}
+
+void TstMrvLint::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, text);
+    const Lint r = runLint(args);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.raw)));
+    QVERIFY2(r.raw.contains(text), qPrintable(r.raw));
 }
 
 void TstMrvLint::archiveWithoutStyleAtTop()

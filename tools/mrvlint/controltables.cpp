@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <climits>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,11 @@ constexpr int kProbeWidth = 160;
 constexpr int kProbeHeight = 48;
 // Discovery ends when a round finds nothing new, at the latest after this many.
 constexpr int kMaxRounds = 14;
+// Probed beside 0 to kProbeSlots - 1: slots far above them, which a control that
+// applies every slot from some number up treats like the highest probed one, and
+// negative slots, which most controls ignore.
+constexpr int kFarSlots[] = {1000, INT_MAX};
+constexpr int kNegativeSlots[] = {-1, INT_MIN};
 
 struct Event {
     bool member = false;
@@ -155,11 +161,11 @@ void resolveLookups(const EventLog &log, KeyTable &keys, SlotTable *slotTable, S
         if (slotTable && name.startsWith(slotProbe)) {
             const int slot = name.mid(slotProbe.size()).toInt(&ok);
             if (ok)
-                (*slotTable)[slot] |= slotKind;
+                slotTable->fixed[slot] |= slotKind;
         } else if (scrollBarSlots && name.startsWith(sbProbe)) {
             const int slot = name.mid(sbProbe.size()).toInt(&ok);
             if (ok)
-                (*scrollBarSlots)[slot] |= slotKind;
+                scrollBarSlots->fixed[slot] |= slotKind;
         }
     }
 }
@@ -185,8 +191,13 @@ void setAtPath(Json::Value &root, const std::string &path, const Json::Value &va
 
 Json::Value styleProbe(const char *prefix)
 {
+    std::vector<int> probed;
+    for (int slot = 0; slot < kProbeSlots; ++slot)
+        probed.push_back(slot);
+    probed.insert(probed.end(), std::begin(kFarSlots), std::end(kFarSlots));
+    probed.insert(probed.end(), std::begin(kNegativeSlots), std::end(kNegativeSlots));
     Json::Value style(Json::arrayValue);
-    for (int slot = 0; slot < kProbeSlots; ++slot) {
+    for (int slot : probed) {
         Json::Value entry(Json::arrayValue);
         entry.append(std::string(prefix) + std::to_string(slot));
         entry.append(0);
@@ -194,6 +205,28 @@ Json::Value styleProbe(const char *prefix)
         style.append(entry);
     }
     return style;
+}
+
+// When the highest probed slot and the far ones are used alike, the control applies
+// every slot from there up: the run of equal slots that ends at the highest probed one
+// becomes an open range, so that no slot above 63 reads as unused.
+void findOpenRange(SlotTable &table)
+{
+    const int top = kProbeSlots - 1;
+    const unsigned kinds = table.kinds(top);
+    if (kinds == 0)
+        return;
+    for (int far : kFarSlots) {
+        if (table.kinds(far) != kinds)
+            return;
+    }
+    int from = top;
+    while (from > 0 && table.kinds(from - 1) == kinds)
+        --from;
+    table.fixed.erase(table.fixed.lower_bound(from), table.fixed.end());
+    table.open = true;
+    table.openFrom = from;
+    table.openKinds = kinds;
 }
 
 enum class Mode { Discover, BoolsTrue, BoolsFalse };
@@ -287,7 +320,7 @@ void markObjects(KeyTable &keys)
 // the slots whose record lands in a bar.
 void keepAppliedScrollBarSlots(SlotTable &slotTable)
 {
-    for (auto it = slotTable.begin(); it != slotTable.end();) {
+    for (auto it = slotTable.fixed.begin(); it != slotTable.fixed.end();) {
         MrvQtLib::MrvQScrollBar bar;
         MrvQtLib::StyleRecord probe;
         probe.image = QString::fromUtf8(kSlotProbe) + QString::number(it->first);
@@ -298,13 +331,13 @@ void keepAppliedScrollBarSlots(SlotTable &slotTable)
             landed = landed || d->upStyles[s].image == probe.image || d->downStyles[s].image == probe.image
                 || d->thumbStyles[s].image == probe.image;
         }
-        it = landed ? std::next(it) : slotTable.erase(it);
+        it = landed ? std::next(it) : slotTable.fixed.erase(it);
     }
 }
 
 size_t keyCount(const ControlTable &t)
 {
-    return t.keys.size() + t.scrollBarKeys.size() + t.slotTable.size() + t.scrollBarSlots.size();
+    return t.keys.size() + t.scrollBarKeys.size() + t.slotTable.fixed.size() + t.scrollBarSlots.fixed.size();
 }
 
 ControlTable probeControl(const QString &type)
@@ -406,11 +439,13 @@ ControlTable probeControl(const QString &type)
     }
     if (!table.readsScrollBars) {
         table.scrollBarKeys.clear();
-        table.scrollBarSlots.clear();
+        table.scrollBarSlots = SlotTable();
     }
     markObjects(table.keys);
     markObjects(table.scrollBarKeys);
     keepAppliedScrollBarSlots(table.scrollBarSlots);
+    findOpenRange(table.slotTable);
+    findOpenRange(table.scrollBarSlots);
     return table;
 }
 
@@ -492,6 +527,14 @@ KeyTable probePageKeys()
 }
 
 } // namespace
+
+unsigned SlotTable::kinds(int slot) const
+{
+    if (open && slot >= openFrom)
+        return openKinds;
+    const auto it = fixed.find(slot);
+    return it == fixed.end() ? 0u : it->second;
+}
 
 KindMask kindBit(int jsonKind)
 {

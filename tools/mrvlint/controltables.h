@@ -27,9 +27,23 @@ struct KeyUse {
 using KeyTable = std::map<std::string, KeyUse>;
 
 enum SlotKind : unsigned { SlotStyle = 1, SlotFont = 2 };
-using SlotTable = std::map<int, unsigned>; // slot -> SlotKind bits
 
-// Slots probed: 0 to kProbeSlots - 1.
+// The slots of a "style" block: single slots, and an open range for a control that
+// applies every slot from some number up (a scroll view paints any slot >= 0 as its
+// background).
+struct SlotTable {
+    std::map<int, unsigned> fixed; // single slots -> SlotKind bits
+    bool open = false;             // every slot >= openFrom is used as openKinds
+    int openFrom = 0;
+    unsigned openKinds = 0;
+
+    // The SlotKind bits of `slot`; 0 when the control ignores it.
+    unsigned kinds(int slot) const;
+    bool empty() const { return fixed.empty() && !open; }
+};
+
+// Slots probed: 0 to kProbeSlots - 1, and a few far and negative ones (see
+// controltables.cpp) that tell an open range and ignored negative slots apart.
 constexpr int kProbeSlots = 64;
 
 struct ControlTable {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace MrvLint {
@@ -90,27 +91,37 @@ QStringList siblingKeys(const KeyTable &keys, const std::string &prefix)
     return out;
 }
 
-// "0-7", "0-3, 8, 12-19"
+// "0-7", "0-3, 8, 12-19", "0 and above"
 QString slotList(const SlotTable &slotTable, unsigned kind)
 {
     QStringList parts;
-    int first = -1;
-    int last = -2;
+    bool any = false;
+    long long first = 0;
+    long long last = 0;
     const auto flush = [&] {
-        if (first < 0)
+        if (!any)
             return;
-        parts << (first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
+        if (last == INT_MAX)
+            parts << QStringLiteral("%1 and above").arg(first);
+        else
+            parts << (first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
     };
-    for (const auto &entry : slotTable) {
-        if (!(entry.second & kind))
-            continue;
-        if (entry.first == last + 1) {
-            last = entry.first;
-            continue;
+    const auto add = [&](long long from, long long to) {
+        if (any && from == last + 1) {
+            last = to;
+            return;
         }
         flush();
-        first = last = entry.first;
+        any = true;
+        first = from;
+        last = to;
+    };
+    for (const auto &entry : slotTable.fixed) {
+        if (entry.second & kind)
+            add(entry.first, entry.first);
     }
+    if (slotTable.open && (slotTable.openKinds & kind))
+        add(slotTable.openFrom, INT_MAX);
     flush();
     return parts.join(QStringLiteral(", "));
 }
@@ -945,8 +956,8 @@ void Linter::lintStyleBlock(const JNode &style, const KeyContext &ctx)
             continue;
         }
         const JNode &at = entry.items.size() > 2 ? entry.items[2] : entry;
-        const auto it = slotTable.find(slot);
-        if (it == slotTable.end()) {
+        const unsigned kinds = slotTable.kinds(slot);
+        if (kinds == 0) {
             const QString used = slotList(slotTable, SlotStyle | SlotFont);
             warn(at, QStringLiteral("%1 does not use slot %2 (%3)")
                          .arg(ctx.owner)
@@ -954,7 +965,7 @@ void Linter::lintStyleBlock(const JNode &style, const KeyContext &ctx)
                          .arg(used.isEmpty() ? QStringLiteral("it uses none") : QStringLiteral("its slots: ") + used));
             continue;
         }
-        checkRecordName(entry.items.front(), name, it->second & SlotStyle, it->second & SlotFont,
+        checkRecordName(entry.items.front(), name, kinds & SlotStyle, kinds & SlotFont,
                         QStringLiteral("slot %1 of %2").arg(slot).arg(ctx.owner), ctx);
     }
 }

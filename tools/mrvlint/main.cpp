@@ -2,6 +2,8 @@
 // them, and prints compiler-style diagnostics (or JSON for CI).
 #include "linter.h"
 
+#include "api/controlfactory.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -86,6 +88,21 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, qtArgv);
 
     if (tables) {
+        // A TYPE the library does not know is a mistake on the command line.
+        startLibrary();
+        const QStringList known = MrvQtLib::registeredControlTypes();
+        bool allKnown = true;
+        for (const QString &type : positional) {
+            if (known.contains(type))
+                continue;
+            const QString close = closestMatch(type, known);
+            const QString hint = close.isEmpty() ? QString() : QStringLiteral(" (did you mean '%1'?)").arg(close);
+            std::fprintf(stderr, "mrvlint: --tables: unknown element type '%s'%s; mrvlint --tables lists them all\n",
+                         type.toLocal8Bit().constData(), hint.toLocal8Bit().constData());
+            allKnown = false;
+        }
+        if (!allKnown)
+            return ExitErrors;
         std::fputs(formatTables(positional).toUtf8().constData(), stdout);
         return ExitClean;
     }
