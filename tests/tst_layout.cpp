@@ -2,6 +2,7 @@
 // the recursion through child controls.
 #include "core/control.h"
 #include "core/jsonutil.h"
+#include "testutil.h"
 
 #include <QtTest>
 #include <memory>
@@ -39,11 +40,108 @@ Json::Value json(const char *text)
 
 const QRect kSentinel(1, 2, 3, 4);
 
+// Geometry snapshots of nested pages across window resizes, recorded from the
+// layout engine as it was before the children walk was shared with the resize
+// handlers. Set MRV_WRITE_LAYOUT_SNAPSHOTS=1 to record them again.
+const char *const kSnapshotFile = MRV_TEST_DATA "/layout_snapshots.txt";
+const char *const kWriteSnapshotsVar = "MRV_WRITE_LAYOUT_SNAPSHOTS";
+const QSize kResizes[] = {{900, 700}, {640, 480}, {1024, 700}, {401, 399}, {1200, 900}, {333, 777}};
+
+// Leaf controls under every rule; `full` adds the rarer ones.
+QByteArray leafElements(const QByteArray &p, bool full)
+{
+    QByteArray out = R"({"type":"qtbutton","name":")" + p + R"(fix","x":3,"y":4,"w":40,"h":20},)"
+                     R"({"type":"qtlabel","name":")" + p + R"(str","layout":{"x":5,"y":6,"r":7,"b":8},"attr":{"text":"s"}},)"
+                     R"({"type":"qtlabel","name":")" + p + R"(far","w":25,"h":13,"layout":{"hor":2,"ver":2,"x":4,"y":9}})";
+    if (!full)
+        return out;
+    out += R"(,{"type":"qtbutton","name":")" + p + R"(cen","w":31,"h":17,"layout":{"hor":1,"ver":1,"x":-3,"y":2}})"
+           R"(,{"type":"qtbutton","name":")" + p + R"(farstr","layout":{"hor":2,"ver":1,"x":6,"y":3,"r":50,"b":40}})"
+           R"(,{"type":"qtlabel","name":")" + p + R"(cenw","w":20,"h":11,"layout":{"hor":1,"ver":2,"x":2,"y":1,"wType":1,"hType":0}})"
+           R"(,{"type":"qtbutton","name":")" + p + R"(mar","layout":{"type":1,"x":10,"y":12,"r":14,"b":16}})"
+           R"(,{"type":"qtbutton","name":")" + p + R"(hid","visibility":false,"layout":{"x":1,"y":1,"r":1,"b":1}})"
+           R"(,{"type":"qtlabel","name":")" + p + R"(neg","layout":{"x":300,"y":250,"r":300,"b":250}})"
+           R"(,{"type":"qtbutton","name":")" + p + R"(stored","x":9,"y":9,"w":9,"h":9,"layout":{"type":2}})";
+    return out;
+}
+
+// The rule of a nested container by kind: m margins, s stretch by r/b, c centred
+// fixed size, f far and stretched, x plain fixed.
+QByteArray containerRule(char kind, int level)
+{
+    const QByteArray w = QByteArray::number(700 - 30 * level);
+    const QByteArray h = QByteArray::number(560 - 25 * level);
+    switch (kind) {
+    case 'm':
+        return R"("layout":{"type":1,"x":2,"y":3,"r":4,"b":5})";
+    case 's':
+        return R"("layout":{"x":3,"y":2,"r":6,"b":4})";
+    case 'c':
+        return R"("w":)" + w + R"(,"h":)" + h + R"(,"layout":{"hor":1,"ver":1,"x":1,"y":-2})";
+    case 'f':
+        return R"("layout":{"hor":2,"ver":2,"x":1,"y":2,"r":9,"b":7})";
+    default:
+        return R"("x":4,"y":5,"w":)" + w + R"(,"h":)" + h;
+    }
+}
+
+// A page of containers `depth` deep; level i (1-based) takes kinds[(i-1) % size]
+// as its rule and childLayouts/spaces likewise. Every level holds a few leaves
+// before its inner container; the innermost holds them all.
+QByteArray nestedPage(int depth, const QByteArray &kinds, const QVector<int> &childLayouts, const QVector<int> &spaces)
+{
+    QByteArray inner = leafElements("in.", true);
+    for (int level = depth; level >= 1; --level) {
+        const int i = level - 1;
+        const QByteArray name = "L" + QByteArray::number(level);
+        QByteArray children = leafElements(name + ".", false);
+        children += "," + inner;
+        inner = R"({"type":"qtcontainer","name":")" + name + R"(",)" + containerRule(kinds.at(i % kinds.size()), level) +
+                R"(,"attr":{"childLayout":)" + QByteArray::number(childLayouts.at(i % childLayouts.size())) +
+                R"(,"space":)" + QByteArray::number(spaces.at(i % spaces.size())) + R"(},"child":[)" + children +
+                "]}";
+    }
+    // A second top-level element after the nest, stretched over the window.
+    return R"({"w":800,"h":600,"elements":[)" + inner +
+           R"(,{"type":"qtbutton","name":"top.after","layout":{"x":20,"y":30,"r":40,"b":50}}]})";
+}
+
+QStringList geometrySnapshot(QWidget *window, const QString &prefix)
+{
+    QStringList lines;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        const QRect g = w->geometry();
+        lines << QStringLiteral("%1 %2 %3,%4 %5x%6 %7")
+                     .arg(prefix, w->objectName())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(w->isVisible() ? 1 : 0);
+    }
+    return lines;
+}
+
+QStringList &recordedSnapshots()
+{
+    static QStringList lines;
+    return lines;
+}
+
+bool writingSnapshots()
+{
+    return qEnvironmentVariableIntValue(kWriteSnapshotsVar) == 1;
+}
+
 } // namespace
 
 class TestLayout : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void placement_data();
     void placement();
     void parsedNumbers_data();
@@ -57,7 +155,23 @@ private slots:
     void noParentMeansNothingMoves();
     void interfaceSetters();
     void layoutDataChangesInPlace();
+    void nestedPagesAcrossResizes_data();
+    void nestedPagesAcrossResizes();
 };
+
+void TestLayout::initTestCase()
+{
+    MrvTest::startLibrary();
+}
+
+void TestLayout::cleanupTestCase()
+{
+    if (!writingSnapshots())
+        return;
+    QFile file(QString::fromUtf8(kSnapshotFile));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    file.write(recordedSnapshots().join(QLatin1Char('\n')).toUtf8() + '\n');
+}
 
 void TestLayout::placement_data()
 {
@@ -343,4 +457,81 @@ void TestLayout::layoutDataChangesInPlace()
 }
 
 QTEST_MAIN(TestLayout)
+void TestLayout::nestedPagesAcrossResizes_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    for (int depth : {1, 2, 3, 5, 8, 12})
+        QTest::newRow(qPrintable(QStringLiteral("margins-d%1").arg(depth))) << nestedPage(depth, "m", {4}, {0});
+    for (int mode = 0; mode <= 4; ++mode) {
+        for (int depth : {1, 4}) {
+            QTest::newRow(qPrintable(QStringLiteral("childLayout%1-d%2").arg(mode).arg(depth)))
+                << nestedPage(depth, "s", {mode}, {3});
+            // Only the innermost container arranges its children (4: no arrangement).
+            QVector<int> innermostOnly(depth + 1, 4);
+            innermostOnly << mode;
+            QTest::newRow(qPrintable(QStringLiteral("childLayout%1-inner-d%2").arg(mode).arg(depth + 2)))
+                << nestedPage(depth + 2, "mf", innermostOnly, {2, 5});
+        }
+    }
+    QTest::newRow("mixed-d12") << nestedPage(12, "msfcx", {0, 1, 2, 3, 4}, {0, 1, 2, 3});
+    QTest::newRow("mixed-d7") << nestedPage(7, "fsmxc", {4, 3, 2, 1, 0}, {5, 0});
+    QTest::newRow("arranged-d12") << nestedPage(12, "sf", {1, 3, 2, 4}, {1, 4, 2});
+}
+
+// Every descendant's geometry and visibility after each of a series of window
+// resizes, for a page built into a shown window and for one built hidden and then
+// shown, match the recorded snapshots.
+void TestLayout::nestedPagesAcrossResizes()
+{
+    QFETCH(QByteArray, page);
+    const QString row = QString::fromUtf8(QTest::currentDataTag());
+    QStringList actual;
+    for (bool builtShown : {true, false}) {
+        const QString mode = builtShown ? QStringLiteral("shown") : QStringLiteral("hidden");
+        std::unique_ptr<MrvQWindow> window;
+        if (builtShown) {
+            window.reset(new MrvQWindow(nullptr));
+            window->show();
+            QCoreApplication::processEvents();
+            QVERIFY(MrvTest::buildFromJson(window.get(), page));
+        } else {
+            MrvTest::Page built = MrvTest::windowFromJson(page);
+            QVERIFY(built.last);
+            window = std::move(built.window);
+            window->show();
+        }
+        QCoreApplication::processEvents();
+        actual << geometrySnapshot(window.get(), row + QLatin1Char(' ') + mode + QStringLiteral(" start"));
+        for (const QSize &size : kResizes) {
+            window->resize(size);
+            QCoreApplication::processEvents();
+            actual << geometrySnapshot(window.get(), QStringLiteral("%1 %2 %3x%4")
+                                                         .arg(row, mode)
+                                                         .arg(size.width())
+                                                         .arg(size.height()));
+        }
+    }
+    if (writingSnapshots()) {
+        recordedSnapshots() << actual;
+        return;
+    }
+
+    static QStringList expectedAll;
+    if (expectedAll.isEmpty()) {
+        QFile file(QString::fromUtf8(kSnapshotFile));
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), kSnapshotFile);
+        expectedAll = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QStringList expected;
+    const QString prefix = row + QLatin1Char(' ');
+    for (const QString &line : expectedAll) {
+        if (line.startsWith(prefix))
+            expected << line;
+    }
+    QVERIFY2(!expected.isEmpty(), "no snapshot recorded for this page");
+    for (int i = 0; i < qMin(actual.size(), expected.size()); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
+    QCOMPARE(actual.size(), expected.size());
+}
+
 #include "tst_layout.moc"
