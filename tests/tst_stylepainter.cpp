@@ -124,6 +124,10 @@ private slots:
 
     void textSizeAndFont();
 
+    void cachedPathMatchesDirect_data();
+    void cachedPathMatchesDirect();
+    void cacheFollowsNewImage();
+
 private:
     QTemporaryDir m_skin;
 };
@@ -159,6 +163,13 @@ void TestStylePainter::initTestCase()
     icon.fill(kIconBody);
     icon.setPixel(0, 0, kIconCorner);
     QVERIFY(icon.save(m_skin.filePath(QStringLiteral("icon.png"))));
+
+    // Translucent, with a different colour and alpha in every pixel, for the cache comparisons.
+    QImage glass(13, 11, QImage::Format_ARGB32);
+    for (int y = 0; y < glass.height(); ++y)
+        for (int x = 0; x < glass.width(); ++x)
+            glass.setPixel(x, y, qRgba(x * 19, y * 23, (x * y * 7) % 256, 40 + (x * 13 + y * 17) % 216));
+    QVERIFY(glass.save(m_skin.filePath(QStringLiteral("glass.png"))));
 
     QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
     QVERIFY(SkinStore::instance().findImage(QStringLiteral("nine.png")));
@@ -742,6 +753,157 @@ void TestStylePainter::textSizeAndFont()
     font = StylePainter::makeFont(zero);
     QCOMPARE(catcher.messages(), QStringList());
     QCOMPARE(font.pixelSize(), QFont().pixelSize());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Caches
+
+struct Scene {
+    QString image;
+    int left, right, top, bottom;
+    bool repeatCenter;
+    QRect target;
+    QPoint shift;
+    QPainter::RenderHints hints;
+    QString text;
+    int hor, ver, elideMode;
+};
+Q_DECLARE_METATYPE(Scene)
+
+namespace {
+
+// A round colour frame first (it leaves antialiasing on), then the image style and a text over it.
+QImage renderScene(const Scene &sc, QImage::Format format)
+{
+    QImage img(200, 90, format);
+    img.fill(qRgba(30, 160, 90, 200));
+    QPainter p(&img);
+    p.setRenderHints(sc.hints);
+    p.translate(sc.shift);
+    ColorFrame frame;
+    frame.fill = QColor(200, 40, 40, 120);
+    frame.round = 6;
+    StylePainter::drawColorFrame(&p, frame, 2, 2, 60, 30);
+    p.setRenderHints(sc.hints, true);
+    p.setRenderHints(~sc.hints, false);
+    StylePainter::drawImageStyle(&p, sc.image, sc.left, sc.right, sc.top, sc.bottom, sc.repeatCenter,
+                                 sc.target.x(), sc.target.y(), sc.target.width(), sc.target.height());
+    FontRecord f = blackFont();
+    f.color = QColor(250, 250, 250);
+    f.hor = sc.hor;
+    f.ver = sc.ver;
+    f.elideMode = sc.elideMode;
+    StylePainter::drawText(&p, sc.text, f, sc.target.x(), sc.target.y(), sc.target.width(), sc.target.height(), true);
+    return img;
+}
+
+} // namespace
+
+void TestStylePainter::cachedPathMatchesDirect_data()
+{
+    QTest::addColumn<Scene>("scene");
+    const QString nine = QStringLiteral("nine.png");
+    const QString glass = QStringLiteral("glass.png");
+    const QString tile = QStringLiteral("tile.png");
+    const QPainter::RenderHints none;
+    const QPainter::RenderHints smooth = QPainter::SmoothPixmapTransform;
+    const QPainter::RenderHints both = QPainter::SmoothPixmapTransform | QPainter::Antialiasing;
+    const QString shortText = QStringLiteral("Button 7");
+    const QString longText = QStringLiteral("A rather long caption that will not fit into the button at all");
+    QTest::newRow("stretched nine") << Scene{nine, 4, 4, 4, 4, false, {10, 5, 100, 32}, {}, none, shortText, 1, 1, 0};
+    QTest::newRow("tiled nine") << Scene{nine, 4, 4, 4, 4, true, {10, 5, 100, 32}, {}, none, longText, 1, 1, 0};
+    QTest::newRow("glass stretched smooth")
+        << Scene{glass, 3, 5, 2, 4, false, {7, 9, 131, 47}, {}, smooth, longText, 0, 0, 1};
+    QTest::newRow("glass tiled, antialiased")
+        << Scene{glass, 3, 5, 2, 4, true, {7, 9, 131, 47}, {}, both, shortText, 2, 2, 0};
+    QTest::newRow("glass shrunk below the image")
+        << Scene{glass, 2, 2, 2, 2, false, {20, 20, 9, 7}, {}, smooth, longText, 1, 1, 0};
+    QTest::newRow("translated painter") << Scene{glass, 4, 4, 4, 4, false, {10, 5, 90, 40}, {13, -3}, smooth,
+                                                 longText, 0, 1, 3};
+    QTest::newRow("half out of the canvas")
+        << Scene{glass, 4, 4, 4, 4, true, {150, 60, 90, 50}, {-7, 0}, both, longText, 2, 1, 0};
+    QTest::newRow("no margins, tiled") << Scene{tile, 0, 0, 0, 0, true, {3, 4, 37, 23}, {}, none, shortText, 0, 0, 0};
+    QTest::newRow("no margins, stretched")
+        << Scene{glass, 0, 0, 0, 0, false, {3, 4, 77, 23}, {}, smooth, shortText, 0, 0, 0};
+    QTest::newRow("margins wider than the target")
+        << Scene{nine, 20, 20, 4, 4, false, {10, 10, 30, 20}, {}, none, shortText, 1, 1, 0};
+    QTest::newRow("fractional shift") << Scene{glass, 4, 4, 4, 4, false, {10, 5, 90, 40}, {}, smooth, longText, 1,
+                                               1, 0};
+}
+
+void TestStylePainter::cachedPathMatchesDirect()
+{
+    QFETCH(Scene, scene);
+    const bool fractional = QByteArray(QTest::currentDataTag()) == "fractional shift";
+    for (QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        Scene sc = scene;
+        StylePainter::setCachingEnabled(false);
+        QImage direct;
+        QImage first;
+        QImage second;
+        if (fractional) {
+            // A half-pixel shift samples differently; the cache must step aside then.
+            auto draw = [&]() {
+                QImage img(200, 90, format);
+                img.fill(qRgba(30, 160, 90, 200));
+                QPainter p(&img);
+                p.setRenderHints(sc.hints);
+                p.translate(0.5, 0.25);
+                StylePainter::drawImageStyle(&p, sc.image, sc.left, sc.right, sc.top, sc.bottom, sc.repeatCenter,
+                                             sc.target.x(), sc.target.y(), sc.target.width(), sc.target.height());
+                return img;
+            };
+            direct = draw();
+            StylePainter::setCachingEnabled(true);
+            first = draw();
+            second = draw();
+        } else {
+            direct = renderScene(sc, format);
+            StylePainter::setCachingEnabled(true);
+            first = renderScene(sc, format); // fills the caches
+            second = renderScene(sc, format); // draws from them
+        }
+        QCOMPARE(first.format(), direct.format());
+        QVERIFY2(first == direct, qPrintable(QStringLiteral("format %1, first paint").arg(int(format))));
+        QVERIFY2(second == direct, qPrintable(QStringLiteral("format %1, cached paint").arg(int(format))));
+    }
+    QVERIFY(StylePainter::cachingEnabled());
+}
+
+void TestStylePainter::cacheFollowsNewImage()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QFile style(other.filePath(QStringLiteral("style.json")));
+    QVERIFY(style.open(QIODevice::WriteOnly));
+    style.write("{\"style\": []}");
+    style.close();
+    QImage plain(9, 9, QImage::Format_ARGB32);
+    plain.fill(kFill);
+    QVERIFY(plain.save(other.filePath(QStringLiteral("nine.png"))));
+
+    StylePainter::setCachingEnabled(true);
+    auto paint = [] {
+        QImage img = canvas(60, 40);
+        QPainter p(&img);
+        StylePainter::drawImageStyle(&p, QStringLiteral("nine.png"), 4, 4, 4, 4, false, 5, 5, 50, 30);
+        return img;
+    };
+    QImage before = paint();
+    before = paint();
+    COMPARE_PIXEL(before, 5, 5, kTopLeft);
+
+    // A new skin's image under the same name is a new image, perhaps at the old one's address:
+    // nothing of the old one may be drawn.
+    SkinStore::instance().releaseSkin();
+    QVERIFY(SkinStore::instance().loadSkinDirectory(other.path()));
+    const QImage after = paint();
+    SkinStore::instance().releaseSkin();
+    QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
+    COMPARE_PIXEL(after, 5, 5, kFill);
+    COMPARE_PIXEL(after, 30, 20, kFill);
+    COMPARE_PIXEL(after, 54, 34, kFill);
 }
 
 QTEST_MAIN(TestStylePainter)

@@ -4,14 +4,20 @@
 #include "skin/skinstore.h"
 
 #include <QBrush>
+#include <QCache>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 #include <QTextOption>
 
+#include <atomic>
 #include <cmath>
 
 namespace MrvQtLib {
@@ -28,6 +34,71 @@ constexpr qreal kVerticalTextAngle = 90.0; // clockwise on a y-down device
 constexpr int kAlignLeft = 0;
 constexpr int kAlignCenter = 1;
 constexpr int kAlignRight = 2; // also bottom for the vertical rule
+
+// Cache bounds: composed nine-slice images by their size in KiB, shortened texts by count.
+constexpr int kComposedCacheKiB = 8 * 1024;
+constexpr int kMaxComposedBytes = 1024 * 1024; // larger targets are drawn piece by piece
+constexpr int kElideCacheEntries = 2048;
+constexpr int kBytesPerPixel = 4;
+constexpr int kBytesPerKiB = 1024;
+
+std::atomic<bool> g_caching{true};
+
+struct NineKey {
+    qint64 imageKey;
+    quintptr image;
+    int left, right, top, bottom, w, h;
+    bool repeatCenter;
+    int hints;
+    bool operator==(const NineKey &o) const
+    {
+        return imageKey == o.imageKey && image == o.image && left == o.left && right == o.right && top == o.top &&
+               bottom == o.bottom && w == o.w && h == o.h && repeatCenter == o.repeatCenter && hints == o.hints;
+    }
+};
+
+uint qHash(const NineKey &k, uint seed = 0)
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, k.imageKey);
+    seed = combine(seed, k.image);
+    seed = combine(seed, k.left);
+    seed = combine(seed, k.right);
+    seed = combine(seed, k.top);
+    seed = combine(seed, k.bottom);
+    seed = combine(seed, k.w);
+    seed = combine(seed, k.h);
+    seed = combine(seed, k.repeatCenter);
+    return combine(seed, k.hints);
+}
+
+struct ElideKey {
+    QString text;
+    QFont font;
+    int width;
+    bool operator==(const ElideKey &o) const { return width == o.width && text == o.text && font == o.font; }
+};
+
+uint qHash(const ElideKey &k, uint seed = 0)
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, k.text);
+    seed = combine(seed, k.font);
+    return combine(seed, k.width);
+}
+
+struct PaintCaches {
+    QMutex mutex; // painting into images may happen off the GUI thread
+    QCache<NineKey, QImage> composed{kComposedCacheKiB};
+    QCache<ElideKey, QString> elided{kElideCacheEntries};
+};
+
+PaintCaches &caches()
+{
+    // Never destroyed: cached fonts must not outlive the font database at exit.
+    static PaintCaches *c = new PaintCaches;
+    return *c;
+}
 
 bool usable(const QPainter *p)
 {
@@ -89,7 +160,135 @@ void drawBorderSides(QPainter *p, const ColorFrame &f, int x, int y, int w, int 
         p->drawLine(x, y, x, y + h - bs);
 }
 
+void drawNineSlice(QPainter *p, const QImage &img, int left, int right, int top, int bottom, bool repeatCenter,
+                   int x, int y, int w, int h)
+{
+    const int iw = img.width();
+    const int ih = img.height();
+    const int L = left, R = right, T = top, B = bottom;
+
+    if (T != 0)
+        drawPiece(p, QRect(x + L, y, w - L - R, T), img, QRect(L, 0, iw - L - R, T));
+    if (B != 0)
+        drawPiece(p, QRect(x + L, y + h - B, w - L - R, B), img, QRect(L, ih - B, iw - L - R, B));
+    if (L != 0)
+        drawPiece(p, QRect(x, y + T, L, h - T - B), img, QRect(0, T, L, ih - T - B));
+    if (R != 0)
+        drawPiece(p, QRect(x + w - R, y + T, R, h - T - B), img, QRect(iw - R, T, R, ih - T - B));
+    if (T != 0 && L != 0)
+        drawPiece(p, QRect(x, y, L, T), img, QRect(0, 0, L, T));
+    if (T != 0 && R != 0)
+        drawPiece(p, QRect(x + w - R, y, R, T), img, QRect(iw - R, 0, R, T));
+    if (B != 0 && L != 0)
+        drawPiece(p, QRect(x, y + h - B, L, B), img, QRect(0, ih - B, L, B));
+    if (B != 0 && R != 0)
+        drawPiece(p, QRect(x + w - R, y + h - B, R, B), img, QRect(iw - R, ih - B, R, B));
+
+    const QRect d(x + L, y + T, w - L - R, h - T - B);
+    const QRect s(L, T, iw - L - R, ih - T - B);
+    if (d.width() <= 0 || d.height() <= 0 || s.width() <= 0 || s.height() <= 0)
+        return;
+
+    if (!repeatCenter) {
+        p->drawImage(d, img, s);
+        return;
+    }
+
+    // Tiles are drawn whole; the clip cuts the last row and column.
+    p->save();
+    p->setClipRect(d, Qt::ReplaceClip);
+    const int columns = tileCount(d.width(), s.width());
+    const int rows = tileCount(d.height(), s.height());
+    for (int row = 0; row < rows; ++row) {
+        const int ty = d.y() + row * s.height();
+        for (int col = 0; col < columns; ++col)
+            p->drawImage(QRect(d.x() + col * s.width(), ty, s.width(), s.height()), img, s);
+    }
+    p->restore();
+}
+
+// A non-premultiplied target rounds each blend through its own format, so the result of one
+// blit differs from that of the pieces; premultiplied and opaque images (a pixmap or window
+// back buffer is one of them) come out the same.
+bool blendsExactly(const QPaintDevice *device)
+{
+    if (!device)
+        return false;
+    switch (device->devType()) {
+    case QInternal::Pixmap:
+        return true;
+    case QInternal::Image: {
+        const QImage::Format f = static_cast<const QImage *>(device)->format();
+        return f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB32;
+    }
+    default:
+        return false;
+    }
+}
+
+bool isWhole(qreal v)
+{
+    return v == std::floor(v);
+}
+
+// Whether one blit of the pieces composed on a transparent image gives exactly the pixels of
+// drawing them one by one: raster output at a whole-pixel offset, plain source-over at full
+// opacity, pieces that neither overlap nor leave gaps, and (the tiles replace the clip) no clip
+// that the tiles would otherwise escape.
+bool composable(QPainter *p, const QImage &img, int L, int R, int T, int B, bool repeatCenter, int w, int h)
+{
+    if (!g_caching.load(std::memory_order_relaxed))
+        return false;
+    if (L < 0 || R < 0 || T < 0 || B < 0 || L + R >= w || T + B >= h || L + R >= img.width() ||
+        T + B >= img.height())
+        return false;
+    if (qint64(w) * h * kBytesPerPixel > kMaxComposedBytes)
+        return false;
+    const QPaintEngine *engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !blendsExactly(engine->paintDevice()))
+        return false;
+    if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    if (repeatCenter && p->hasClipping())
+        return false;
+    const QTransform t = p->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && isWhole(t.dx()) && isWhole(t.dy());
+}
+
+QString elided(const QString &text, const QFont &font, int width)
+{
+    if (!g_caching.load(std::memory_order_relaxed))
+        return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+    ElideKey key{text, font, width};
+    PaintCaches &c = caches();
+    {
+        QMutexLocker lock(&c.mutex);
+        if (const QString *hit = c.elided.object(key))
+            return *hit;
+    }
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+    QMutexLocker lock(&c.mutex);
+    c.elided.insert(key, new QString(shown));
+    return shown;
+}
+
 } // namespace
+
+void StylePainter::setCachingEnabled(bool enabled)
+{
+    g_caching.store(enabled);
+    if (!enabled) {
+        PaintCaches &c = caches();
+        QMutexLocker lock(&c.mutex);
+        c.composed.clear();
+        c.elided.clear();
+    }
+}
+
+bool StylePainter::cachingEnabled()
+{
+    return g_caching.load();
+}
 
 void StylePainter::drawStyle(QPainter *p, const StyleRecord &style, const QRect &r)
 {
@@ -160,49 +359,37 @@ void StylePainter::drawImageStyle(QPainter *p, const QString &image, int left, i
     const QImage *found = SkinStore::instance().findImage(image);
     if (!found || found->isNull())
         return;
-    const QImage &img = *found;
-    const int iw = img.width();
-    const int ih = img.height();
-    const int L = left, R = right, T = top, B = bottom;
-
-    if (T != 0)
-        drawPiece(p, QRect(x + L, y, w - L - R, T), img, QRect(L, 0, iw - L - R, T));
-    if (B != 0)
-        drawPiece(p, QRect(x + L, y + h - B, w - L - R, B), img, QRect(L, ih - B, iw - L - R, B));
-    if (L != 0)
-        drawPiece(p, QRect(x, y + T, L, h - T - B), img, QRect(0, T, L, ih - T - B));
-    if (R != 0)
-        drawPiece(p, QRect(x + w - R, y + T, R, h - T - B), img, QRect(iw - R, T, R, ih - T - B));
-    if (T != 0 && L != 0)
-        drawPiece(p, QRect(x, y, L, T), img, QRect(0, 0, L, T));
-    if (T != 0 && R != 0)
-        drawPiece(p, QRect(x + w - R, y, R, T), img, QRect(iw - R, 0, R, T));
-    if (B != 0 && L != 0)
-        drawPiece(p, QRect(x, y + h - B, L, B), img, QRect(0, ih - B, L, B));
-    if (B != 0 && R != 0)
-        drawPiece(p, QRect(x + w - R, y + h - B, R, B), img, QRect(iw - R, ih - B, R, B));
-
-    const QRect d(x + L, y + T, w - L - R, h - T - B);
-    const QRect s(L, T, iw - L - R, ih - T - B);
-    if (d.width() <= 0 || d.height() <= 0 || s.width() <= 0 || s.height() <= 0)
-        return;
-
-    if (!repeatCenter) {
-        p->drawImage(d, img, s);
+    if (composable(p, *found, left, right, top, bottom, repeatCenter, w, h)) {
+        const NineKey key{found->cacheKey(), quintptr(found), left, right, top, bottom, w, h, repeatCenter,
+                          int(p->renderHints())};
+        QImage composed;
+        {
+            PaintCaches &c = caches();
+            QMutexLocker lock(&c.mutex);
+            if (const QImage *hit = c.composed.object(key))
+                composed = *hit;
+        }
+        if (composed.isNull()) {
+            composed = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+            if (composed.isNull()) {
+                drawNineSlice(p, *found, left, right, top, bottom, repeatCenter, x, y, w, h);
+                return;
+            }
+            composed.fill(0);
+            {
+                QPainter cp(&composed);
+                cp.setRenderHints(p->renderHints());
+                drawNineSlice(&cp, *found, left, right, top, bottom, repeatCenter, 0, 0, w, h);
+            }
+            PaintCaches &c = caches();
+            QMutexLocker lock(&c.mutex);
+            const int cost = int(composed.sizeInBytes() / kBytesPerKiB) + 1;
+            c.composed.insert(key, new QImage(composed), cost);
+        }
+        p->drawImage(QPoint(x, y), composed);
         return;
     }
-
-    // Tiles are drawn whole; the clip cuts the last row and column.
-    p->save();
-    p->setClipRect(d, Qt::ReplaceClip);
-    const int columns = tileCount(d.width(), s.width());
-    const int rows = tileCount(d.height(), s.height());
-    for (int row = 0; row < rows; ++row) {
-        const int ty = d.y() + row * s.height();
-        for (int col = 0; col < columns; ++col)
-            p->drawImage(QRect(d.x() + col * s.width(), ty, s.width(), s.height()), img, s);
-    }
-    p->restore();
+    drawNineSlice(p, *found, left, right, top, bottom, repeatCenter, x, y, w, h);
 }
 
 void StylePainter::drawIcon(QPainter *p, const QString &image, const IconPlacement &place, const QRect &r)
@@ -254,7 +441,7 @@ void StylePainter::drawText(QPainter *p, const QString &text, const FontRecord &
             // area narrower than that, to the area's width, or the shortened text
             // would wrap onto a second line inside the area.
             const int elideWidth = std::min(w - kElideSlack, area.width());
-            const QString shown = QFontMetrics(qfont).elidedText(text, Qt::ElideRight, elideWidth);
+            const QString shown = elided(text, qfont, elideWidth);
             p->drawText(QRectF(area), shown, option);
         }
         return;
