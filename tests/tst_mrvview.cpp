@@ -2,7 +2,9 @@
 // wiring of caption buttons.
 #include "windowbuttons.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,11 +24,12 @@ struct Run {
     QString err;
 };
 
-Run runView(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+Run runView(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+            const QString &program = QStringLiteral(MRVVIEW_PATH))
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MRVVIEW_PATH), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(RunTimeoutMs)) {
         p.kill();
@@ -70,6 +73,8 @@ private slots:
     void failures();
     void subPages_data();
     void subPages();
+    void librarySearch_data();
+    void librarySearch();
     void help();
     void captionButtons();
 
@@ -219,6 +224,65 @@ void TstMrvView::subPages()
     const Run r = runView({QStringLiteral("--skin"), m_fixture, QStringLiteral("--sub"), sub, QStringLiteral("host")});
     QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(r.exitCode).arg(r.err)));
     QVERIFY2(r.err.contains(named), qPrintable(r.err));
+}
+
+void TstMrvView::librarySearch_data()
+{
+    QTest::addColumn<QStringList>("placed");  // files that are not a library, relative to the prefix
+    QTest::addColumn<bool>("libraryEnv");     // MRVPAGEKIT_LIBRARY names the build's library
+    QTest::addColumn<QString>("loaded");      // the placed file mrvview tries; empty: it loads the build's
+
+    const QString base = QStringLiteral("libMrvPageKit.so");
+    const QString beside = QStringLiteral("bin/") + base;
+    const QString lib = QStringLiteral("lib/") + base;
+    QTest::newRow("beside the executable") << QStringList{beside} << false << beside;
+    QTest::newRow("../lib") << QStringList{lib} << false << lib;
+    QTest::newRow("beside before ../lib") << QStringList{beside, lib} << false << beside;
+    const QString installLibDir = QStringLiteral(MRVVIEW_INSTALL_LIBDIR);
+    if (!QDir::isAbsolutePath(installLibDir)) {
+        const QString installed = QDir::cleanPath(QStringLiteral("bin/") + installLibDir + QLatin1Char('/') + base);
+        if (installed != lib) {
+            QTest::newRow("install library folder") << QStringList{installed} << false << installed;
+            QTest::newRow("../lib before the install folder") << QStringList{lib, installed} << false << lib;
+        }
+    }
+    QTest::newRow("MRVPAGEKIT_LIBRARY first") << QStringList{beside, lib} << true << QString();
+    QTest::newRow("the build's library when the prefix has none") << QStringList() << false << QString();
+}
+
+// A copy of mrvview in an installed layout (PREFIX/bin/mrvview) looks for the library
+// relative to itself before the build's library, which still exists.
+void TstMrvView::librarySearch()
+{
+    QFETCH(QStringList, placed);
+    QFETCH(bool, libraryEnv);
+    QFETCH(QString, loaded);
+
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString prefix = m_tmp.filePath(QStringLiteral("prefix-") + tag);
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    const QString exe = prefix + QStringLiteral("/bin/mrvview");
+    QVERIFY(QFile::copy(QStringLiteral(MRVVIEW_PATH), exe));
+    for (const QString &file : placed) {
+        QVERIFY(QDir().mkpath(QFileInfo(prefix + QLatin1Char('/') + file).absolutePath()));
+        writeFile(prefix + QLatin1Char('/') + file, "not a shared library");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("MRVPAGEKIT_LIBRARY"));
+    if (libraryEnv)
+        env.insert(QStringLiteral("MRVPAGEKIT_LIBRARY"), QStringLiteral(MRV_LIB_PATH));
+    const QString png = prefix + QStringLiteral("/shot.png");
+    const Run r = runView({QStringLiteral("--skin"), m_fixture, QStringLiteral("--screenshot"), png, QStringLiteral("host")},
+                          env, exe);
+    if (loaded.isEmpty()) {
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(QImage(png).size(), QSize(300, 200));
+        return;
+    }
+    // The executable knows its folder with links resolved.
+    const QString expected = QFileInfo(prefix).canonicalFilePath() + QLatin1Char('/') + loaded;
+    QVERIFY2(r.exitCode == 1, qPrintable(QStringLiteral("exit %1, stderr: %2").arg(r.exitCode).arg(r.err)));
+    QVERIFY2(r.err.contains(QStringLiteral("cannot load the MrvPageKit library '%1'").arg(expected)), qPrintable(r.err));
 }
 
 void TstMrvView::help()

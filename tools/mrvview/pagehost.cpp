@@ -67,15 +67,25 @@ bool PageKitLibrary::open(const QString &path, QString &error)
 
 QString PageKitLibrary::findLibraryFile(const QString &exeDir)
 {
-    // The build's own library first, then the places an installed copy lies in.
-    const QStringList candidates{
-        QString::fromUtf8(MRVVIEW_LIBRARY_PATH),
-        exeDir + QLatin1Char('/') + QLatin1String(LibraryBaseName),
-        exeDir + QStringLiteral("/../lib/") + QLatin1String(LibraryBaseName),
+    // The copy that lies with the executable first, so that an installed mrvview loads
+    // its own library even while the build tree it came from still exists; the build's
+    // library (the compiled-in path) after that.
+    const QString base = QLatin1String(LibraryBaseName);
+    const QString installLibDir = QString::fromUtf8(MRVVIEW_INSTALL_LIBDIR);
+    QStringList candidates{
+        exeDir + QLatin1Char('/') + base,
+        exeDir + QStringLiteral("/../lib/") + base,
     };
+    // The platform's library folder (lib/x86_64-linux-gnu, lib64) where the install uses one.
+    const QString installed = QDir::isAbsolutePath(installLibDir)
+        ? installLibDir + QLatin1Char('/') + base
+        : exeDir + QLatin1Char('/') + installLibDir + QLatin1Char('/') + base;
+    if (QDir::cleanPath(installed) != QDir::cleanPath(candidates.at(1)))
+        candidates << installed;
+    candidates << QString::fromUtf8(MRVVIEW_LIBRARY_PATH);
     for (const QString &candidate : candidates) {
         if (QFileInfo::exists(candidate))
-            return QFileInfo(candidate).absoluteFilePath();
+            return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
     }
     return QString();
 }

@@ -17,8 +17,9 @@ struct SubPageRequest;
 
 class PageKitLibrary {
 public:
-    // Loads the library (MRVPAGEKIT_LIBRARY, else the build's own, else beside the
-    // executable, else by its soname) and resolves the five functions.
+    // Loads the library (MRVPAGEKIT_LIBRARY, else beside the executable, else in
+    // ../lib or the install's library folder next to it, else the build's own, else by
+    // its soname) and resolves the five functions.
     bool load(QString &error);
     QString fileName() const { return m_library.fileName(); }
     // The library file that load() opens when MRVPAGEKIT_LIBRARY is not set, for an
