@@ -35,6 +35,14 @@ constexpr int kAnchorFar = 2;
 constexpr int kSizeFixed = 0;
 constexpr int kSizeStretch = 1;
 
+// The control whose owner relayout() is placing right now, and whether a relayout()
+// of that same control ran meanwhile (its resize handler, e.g. a container's): that
+// call walked the children for the new size, so the placing call need not walk
+// them again. Without this every control would be laid out once per enclosing
+// container on a window resize.
+thread_local const MrvQControlBase *t_placing = nullptr;
+thread_local bool t_childrenDone = false;
+
 void applyFixed(QWidget *w, const int *l)
 {
     w->setGeometry(l[0], l[1], l[2], l[3]);
@@ -99,6 +107,13 @@ void MrvQControlBase::relayout()
     if (!parent)
         return;
 
+    if (t_placing == this)
+        t_childrenDone = true; // re-entered from the owner's resize handler
+    const MrvQControlBase *const outerPlacing = t_placing;
+    const bool outerDone = t_childrenDone;
+    t_placing = this;
+    t_childrenDone = false;
+
     const int pw = parent->width();
     const int ph = parent->height();
     const int *l = layout;
@@ -137,6 +152,14 @@ void MrvQControlBase::relayout()
     default:
         break; // none, stored only, unknown: the owner stays where it is
     }
+
+    // A size change sends the resize event at once (shown owners only), so the
+    // last re-entrant call walked the children for the size the owner has now.
+    const bool childrenDone = t_childrenDone;
+    t_placing = outerPlacing;
+    t_childrenDone = outerDone;
+    if (childrenDone)
+        return;
 
     // Only controls are visited; a plain widget in between ends the recursion.
     // Guarded copies: a resize handler run by setGeometry may delete children.
