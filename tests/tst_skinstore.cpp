@@ -254,6 +254,7 @@ void TestSkinStore::findFileFoldsCaseAndSlashes()
     b.add("emptydir_ff/");
     b.add("empty_ff.txt", "");
     b.add(QByteArray("\xe5\x9b\xbe\xe7\x89\x87_ff/\xe6\x8c\x89\xe9\x92\xae.png"), "utf8", ZipStored);
+    b.add("Images\\Win_ff.PNG", "backslashed", ZipStored); // as some Windows tools write names
     const QByteArray bytes = b.build();
     QVERIFY(!loadBytes(bytes)); // no style.json at its top
 
@@ -262,6 +263,9 @@ void TestSkinStore::findFileFoldsCaseAndSlashes()
     QCOMPARE(fileBytes("dup_ff.txt"), QByteArray("first")); // first entry of a key wins
     QVERIFY(!hasFile("emptydir_ff/"));
     QVERIFY(!hasFile("empty_ff.txt"));
+    // Backslashes stored in the archive are separators too, so the entry is reachable.
+    QCOMPARE(fileBytes("images/win_ff.png"), QByteArray("backslashed"));
+    QCOMPARE(fileBytes("Images\\Win_ff.png"), QByteArray("backslashed"));
     // A UTF-8 name as the archive stores it.
     QCOMPARE(fileBytes("\xe5\x9b\xbe\xe7\x89\x87_FF\\\xe6\x8c\x89\xe9\x92\xae.png"), QByteArray("utf8"));
 

@@ -153,7 +153,7 @@ static bool parseStyleSheet(const char *data, qint64 size)
 }
 
 // Copies every readable, non-empty entry into the entry table under its
-// ASCII-lower-cased name; the first entry of a key wins.
+// ASCII-lower-cased name with forward slashes; the first entry of a key wins.
 void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
 {
     ZipEntryInfo info;
@@ -180,6 +180,8 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
         for (char &c : key) {
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
+            else if (c == '\\')
+                c = '/'; // archives made on Windows may store backslashes; lookups fold them to '/'
         }
         if (store.m_entries.count(key))
             continue; // the earlier entry stays; no need to read this one
