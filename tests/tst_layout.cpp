@@ -284,10 +284,17 @@ void TestLayout::wrongTypesReadAsAbsent()
     d.loadAttributes(json(R"({"layout":{"type":-1}})"));
     QCOMPARE(d.layoutType(), 0); // a negative type is no unsigned number: read as absent
 
-    ProbeControl e;
-    e.loadAttributes(json(R"({"w":12,"layout":"margins"})"));
-    QCOMPARE(e.layoutType(), 0);
-    QCOMPARE(e.controlBase()->layout[6], 12);
+    // A "layout" of the wrong type is absent: the plain x/y/w/h rule applies.
+    for (const char *text : {R"({"w":12,"layout":"margins"})", R"({"w":12,"layout":[1,2]})", R"({"w":12,"layout":7})"}) {
+        ProbeControl e;
+        e.loadAttributes(json(text));
+        QCOMPARE(e.layoutType(), 3);
+        QCOMPARE(e.controlBase()->layout[2], 12);
+    }
+    ProbeControl n; // null reads as an empty layout object, as JsonCpp reads it
+    n.loadAttributes(json(R"({"w":12,"layout":null})"));
+    QCOMPARE(n.layoutType(), 0);
+    QCOMPARE(n.controlBase()->layout[6], 12);
 
     ProbeControl f;
     f.loadAttributes(json(R"({"x":"5","y":true,"w":[],"h":99999999999})"));

@@ -45,7 +45,10 @@ void MrvQControlBase::loadCommonAttributes(const Json::Value &element)
     if (readBool(element, "enable", flag))
         owner->setEnabled(flag);
 
-    if (jsonMember(element, "layout")) {
+    // A "layout" that is not an object (or null, which reads as an empty one) is of
+    // the wrong type and counts as absent.
+    const Json::Value *layoutValue = jsonMember(element, "layout");
+    if (jsonIsObject(layoutValue) || (layoutValue && layoutValue->isNull())) {
         parseLayout(element);
         return;
     }
