@@ -35,8 +35,9 @@ if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY") \
 
 from PyQt5.QtCore import QPoint, Qt, QStringListModel, QTimer  # noqa: E402
 from PyQt5.QtGui import QGuiApplication, QStandardItem, QStandardItemModel  # noqa: E402
-from PyQt5.QtWidgets import (QAbstractButton, QApplication, QLineEdit, QListView,  # noqa: E402
-                             QScrollArea, QSlider)
+from PyQt5 import sip  # noqa: E402
+from PyQt5.QtWidgets import (QAbstractButton, QAbstractItemDelegate, QApplication, QLabel,  # noqa: E402
+                             QLineEdit, QListView, QScrollArea, QSlider, QStyledItemDelegate)
 
 import mrvpagekit  # noqa: E402
 
@@ -77,6 +78,10 @@ PEOPLE = [
     ("Chen Wei", "Research", "chen@northwind.example", "+86 10 5555 0199", "Northwind Traders", "Data analyst"),
     ("Maria Costa", "Clients", "maria@contoso.example", "+351 22 555 0175", "Contoso", "Account manager"),
 ]
+# The people model: the name is the row's display text, the team a role of its own.
+TEAM_ROLE = Qt.UserRole + 1
+# The template labels of a people row and the model role each one shows.
+PERSON_ROW_LABELS = [("contactName", Qt.DisplayRole), ("contactDetail", TEAM_ROLE)]
 CONTACT_FIELDS = [("fieldName", 0), ("fieldEmail", 2), ("fieldPhone", 3), ("fieldCompany", 4), ("fieldTitle", 5)]
 # The planner's tabs: text, sub-page file, the widget it is built into, what shows it.
 PLANNER_TABS = [
@@ -96,6 +101,38 @@ def say(*parts):
     print("northwind:", *parts, flush=True)
 
 
+class TemplateRowDelegate(QStyledItemDelegate):
+    """Gives each row of a template list its own texts. The library draws its one item
+    template as it is for every row, so before the library's delegate stamps a row this
+    one sets the template labels' texts from that row's model data. Sizes and mouse
+    events (the library records hit areas when it paints and reports pressCtrl from
+    them) go to the library's delegate unchanged."""
+
+    def __init__(self, view, labels):
+        super().__init__(view)
+        # The library's delegate; the view keeps owning it. PyQt wraps it as a QItemDelegate,
+        # which declares editorEvent() protected; as a QAbstractItemDelegate the call is
+        # public and still reaches the library's own override.
+        self.base = sip.cast(view.itemDelegate(), QAbstractItemDelegate)
+        self.labels = []
+        for name, role in labels:
+            label = view.findChild(QLabel, name)
+            if label is not None:
+                self.labels.append((label, role))
+
+    def paint(self, painter, option, index):
+        for label, role in self.labels:
+            value = index.data(role)
+            label.setText("" if value is None else str(value))
+        self.base.paint(painter, option, index)
+
+    def sizeHint(self, option, index):
+        return self.base.sizeHint(option, index)
+
+    def editorEvent(self, event, model, option, index):
+        return self.base.editorEvent(event, model, option, index)
+
+
 class Northwind:
     """The application: its pages, their data and their handlers."""
 
@@ -104,6 +141,7 @@ class Northwind:
         self.pages = {}        # page file -> page id
         self.built_tabs = set()
         self.task_model = None
+        self.people_delegates = None  # (library's, ours): Python must keep both alive
 
     # -- pages ---------------------------------------------------------------------------
 
@@ -312,10 +350,20 @@ class Northwind:
         tree.expandAll()
         tree.clicked.connect(lambda index: say("folder %r opened" % index.data()))
 
-        # Every row is stamped from the same template; the rows differ by their index,
-        # which pressCtrl reports with the template control that was pressed.
+        # Every row is stamped from the same template: a delegate of ours fills the
+        # template's labels from the row before the library draws it. pressCtrl reports
+        # the row's index with the template control that was pressed.
         people = self.control(page_id, "people")
-        people.setModel(QStringListModel([p[0] for p in PEOPLE], people))
+        model = QStandardItemModel(people)
+        for name, team, *_ in PEOPLE:
+            item = QStandardItem(name)
+            item.setData(team, TEAM_ROLE)
+            item.setEditable(False)
+            model.appendRow(item)
+        people.setModel(model)
+        rows = TemplateRowDelegate(people, PERSON_ROW_LABELS)
+        people.setItemDelegate(rows)
+        self.people_delegates = (rows.base, rows)
         people.pressCtrl.connect(lambda widget, row: self.person_control_pressed(page_id, widget, row))
         people.clicked.connect(lambda index: self.show_contact(page_id, index.row()))
         self.control(page_id, "status").setText("%d contacts in %d folders" % (
@@ -330,7 +378,10 @@ class Northwind:
         self.show_contact(page_id, 0)
 
     def person_control_pressed(self, page_id, widget, row):
-        name = PEOPLE[row][0] if 0 <= row < len(PEOPLE) else "row %d" % row
+        # The name of the row as the list shows it, not the template label's text: the
+        # template holds whatever row was painted last.
+        model = self.control(page_id, "people").model()
+        name = model.index(row, 0).data() if 0 <= row < model.rowCount() else "row %d" % row
         if widget.objectName() == "contactMessage":
             say("message to %s (row %d)" % (name, row))
         else:

@@ -108,6 +108,12 @@ class NorthwindHandlersTest(unittest.TestCase):
         people = self.app.control(self.contacts, "people")
         hosttest.process_events()  # the window is exposed and can paint
         people.viewport().repaint()  # hit areas are recorded when rows are painted
+        # The host's delegate fills the template's labels per row: the name areas of two
+        # rows differ (the template alone would draw "Alex Morgan" in both).
+        shot = people.viewport().grab().toImage()
+        name = self.app.control(self.contacts, "contactName").geometry()
+        rows = [name.translated(people.visualRect(people.model().index(r, 0)).topLeft()) for r in (0, 1)]
+        self.assertNotEqual(shot.copy(rows[0]), shot.copy(rows[1]))
         row2 = people.visualRect(people.model().index(2, 0))
         message = self.app.control(self.contacts, "contactMessage")
         with contextlib.redirect_stdout(self.out):
