@@ -22,6 +22,20 @@ enum VisualState : int { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 class MrvQControlBase;
 class MrvQControlBaseImpl;
 
+// Copies `rec` into look `look` of a control's per-state group of records; look 0
+// fills the whole group, so a skin that names only the first slot gets the same
+// look in every state. Looks outside the group change nothing.
+template <class Record, int N>
+void storeLook(Record (&group)[N], int look, const Record &rec)
+{
+    if (look == 0) {
+        for (Record &r : group)
+            r = rec;
+    } else if (look > 0 && look < N) {
+        group[look] = rec;
+    }
+}
+
 class IMrvQControlBase {
 public:
     virtual MrvQControlBase *controlBase() = 0;

@@ -23,17 +23,6 @@ constexpr int kItemSlots = 3;
 constexpr const char *kSampleItems[] = {"Item1", "Item2", "Item3"};
 const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
-template <class Record>
-void storeInGroup(Record (&group)[kStateCount], int index, const Record &rec)
-{
-    if (index == 0) {
-        for (Record &r : group)
-            r = rec;
-    } else {
-        group[index] = rec;
-    }
-}
-
 bool inGroup(int slot, int first, int size)
 {
     return slot >= first && slot < first + size;
@@ -58,21 +47,21 @@ bool MrvQComboBoxImpl::load(const Json::Value &element)
         FontRecord font;
         if (inGroup(slot, kBoxSlot, kStateCount)) {
             if (store.findStyle(name, style))
-                storeInGroup(boxStyle, slot - kBoxSlot, style);
+                storeLook(boxStyle, slot - kBoxSlot, style);
         } else if (inGroup(slot, kArrowSlot, kStateCount)) {
             if (store.findStyle(name, style))
-                storeInGroup(arrowStyle, slot - kArrowSlot, style);
+                storeLook(arrowStyle, slot - kArrowSlot, style);
         } else if (inGroup(slot, kTextFontSlot, kStateCount)) {
             if (store.findFont(name, font))
-                storeInGroup(textFont, slot - kTextFontSlot, font);
+                storeLook(textFont, slot - kTextFontSlot, font);
         } else if (slot == kPopupSlot) {
             store.findStyle(name, popupStyle);
         } else if (inGroup(slot, kItemStyleSlot, kItemSlots)) {
             if (store.findStyle(name, style))
-                storeInGroup(itemStyle, slot - kItemStyleSlot, style);
+                storeLook(itemStyle, slot - kItemStyleSlot, style);
         } else if (inGroup(slot, kItemFontSlot, kItemSlots)) {
             if (store.findFont(name, font))
-                storeInGroup(itemFont, slot - kItemFontSlot, font);
+                storeLook(itemFont, slot - kItemFontSlot, font);
         }
     });
 

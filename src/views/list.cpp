@@ -13,7 +13,6 @@ namespace MrvQtLib {
 
 namespace {
 constexpr int kDefaultItemHeight = 20; // also what an "itemHeight" of 0 means
-constexpr int kLookCount = 4;
 constexpr int kBackgroundSlot = 0;
 constexpr int kItemStyleSlot = 2; // 2 plain (fills all), 3 hover, 4 selected
 constexpr int kItemFontSlot = 6;  // 6 plain (fills all), 7 hover, 8 selected
@@ -21,16 +20,6 @@ constexpr int kItemSlots = 3;
 constexpr int kSampleItemCount = 20;
 const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
-template <class Record>
-void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
-{
-    if (look == 0) {
-        for (Record &r : group)
-            r = rec;
-    } else {
-        group[look] = rec;
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------------------

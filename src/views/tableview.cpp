@@ -29,16 +29,6 @@ constexpr int kSampleColumns = 5;
 constexpr int kSampleRows = 100;
 const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
-template <class Record>
-void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
-{
-    if (look == 0) {
-        for (Record &r : group)
-            r = rec;
-    } else {
-        group[look] = rec;
-    }
-}
 
 bool inGroup(int slot, int first)
 {

@@ -16,17 +16,6 @@ constexpr int kFirstTabFontSlot = 5;  // 5..8: the same for fonts
 constexpr int kLookCount = 4;
 constexpr const char *kSampleTabs[] = {"item1", "item2", "item3"};
 
-// A record for `look` of a group of four; the plain look fills the whole group.
-template <class Record>
-void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
-{
-    if (look == 0) {
-        for (Record &r : group)
-            r = rec;
-    } else {
-        group[look] = rec;
-    }
-}
 } // namespace
 
 MrvQTabWidgetImpl::MrvQTabWidgetImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)

@@ -20,16 +20,6 @@ constexpr int kItemFontSlot = 6;  // 6 plain (fills all), 7 hover, 8 selected, 9
 constexpr int kSampleRowCount = 100;
 const char kTransparentTree[] = "background-color: rgba(0, 0, 0, 0);";
 
-template <class Record>
-void storeLook(Record (&group)[kLookCount], int look, const Record &rec)
-{
-    if (look == 0) {
-        for (Record &r : group)
-            r = rec;
-    } else if (look > 0 && look < kLookCount) {
-        group[look] = rec;
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
