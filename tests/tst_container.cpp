@@ -37,10 +37,10 @@ QRgb pixelOf(QWidget *w, int x, int y)
 
 // A kid of the arrangement table: "a20x10" anchored, "f30x12" fixed, "n20x10@5,60"
 // a control without layout at 5,60, "p90x20@0,50" a plain widget at 0,50.
-QWidget *addKid(MrvQContainer *parent, const QString &spec)
+QWidget *addKid(MrvQContainer *parent, const QString &shape)
 {
-    const QChar kind = spec.at(0);
-    const QStringList parts = spec.mid(1).split(QLatin1Char('@'));
+    const QChar kind = shape.at(0);
+    const QStringList parts = shape.mid(1).split(QLatin1Char('@'));
     const QStringList size = parts.at(0).split(QLatin1Char('x'));
     const int w = size.at(0).toInt();
     const int h = size.at(1).toInt();

@@ -31,20 +31,20 @@ bool takeValue(const QString &name, const QStringList &args, int &i, QString &va
 }
 
 // ID:CHILD:PAGE; only the first two colons separate, so PAGE may hold colons of its own.
-bool parseSubPage(const QString &spec, SubPageRequest &out, QString &error)
+bool parseSubPage(const QString &arg, SubPageRequest &out, QString &error)
 {
-    const int first = spec.indexOf(QLatin1Char(':'));
-    const int second = first < 0 ? -1 : spec.indexOf(QLatin1Char(':'), first + 1);
+    const int first = arg.indexOf(QLatin1Char(':'));
+    const int second = first < 0 ? -1 : arg.indexOf(QLatin1Char(':'), first + 1);
     bool idOk = false;
-    const int id = first > 0 ? spec.left(first).toInt(&idOk) : -1;
-    if (second < 0 || !idOk || id < 0 || second == first + 1 || second + 1 >= spec.size()) {
-        error = QStringLiteral("--sub '%1': expected ID:CHILD:PAGE, for example 0:content:pages/home").arg(spec);
+    const int id = first > 0 ? arg.left(first).toInt(&idOk) : -1;
+    if (second < 0 || !idOk || id < 0 || second == first + 1 || second + 1 >= arg.size()) {
+        error = QStringLiteral("--sub '%1': expected ID:CHILD:PAGE, for example 0:content:pages/home").arg(arg);
         return false;
     }
     out.pageId = id;
-    out.child = spec.mid(first + 1, second - first - 1);
-    out.page = spec.mid(second + 1);
-    out.spelling = spec;
+    out.child = arg.mid(first + 1, second - first - 1);
+    out.page = arg.mid(second + 1);
+    out.spelling = arg;
     return true;
 }
 
