@@ -171,7 +171,7 @@ void MrvQContainerImpl::arrangeChildren()
     }
 }
 
-MrvQContainer::MrvQContainer(QWidget *parent) : MrvQControl<QWidget, MrvQContainerImpl>(parent)
+MrvQContainer::MrvQContainer(QWidget *parent) : MrvQControl<QWidget, MrvQContainerImpl, ControlEvents::PaintOnly>(parent)
 {
     setAttribute(Qt::WA_MouseTracking, true);
 }
@@ -248,7 +248,7 @@ void MrvQGroupBoxImpl::draw(QPainter *painter, const QRect &rect)
         drawText(painter, title, font, L + kTitleLeft, T, t.width() + kTitleExtraWidth, t.height(), font.isHor);
 }
 
-MrvQGroupBox::MrvQGroupBox(QWidget *parent) : MrvQControl<QWidget, MrvQGroupBoxImpl>(parent) {}
+MrvQGroupBox::MrvQGroupBox(QWidget *parent) : MrvQControl<QWidget, MrvQGroupBoxImpl, ControlEvents::PaintOnly>(parent) {}
 
 // ---------------------------------------------------------------------------
 // MrvQSplitter
@@ -273,6 +273,6 @@ void MrvQSplitterImpl::draw(QPainter *painter, const QRect &rect)
         drawStyle(painter, background, rect);
 }
 
-MrvQSplitter::MrvQSplitter(QWidget *parent) : MrvQControl<QWidget, MrvQSplitterImpl>(parent) {}
+MrvQSplitter::MrvQSplitter(QWidget *parent) : MrvQControl<QWidget, MrvQSplitterImpl, ControlEvents::PaintOnly>(parent) {}
 
 } // namespace MrvQtLib

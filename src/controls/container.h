@@ -30,7 +30,7 @@ public:
     int space = 0;
 };
 
-class MrvQContainer : public MrvQControl<QWidget, MrvQContainerImpl> {
+class MrvQContainer : public MrvQControl<QWidget, MrvQContainerImpl, ControlEvents::PaintOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -42,13 +42,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // No mouse, enter or leave handling of its own: such events go on to the parent.
-    void mousePressEvent(QMouseEvent *event) override { QWidget::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QWidget::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QWidget::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QWidget::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QWidget::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QWidget::leaveEvent(event); }
+    // No mouse, enter or leave hooks (ControlEvents::PaintOnly): such events go on to the parent.
 };
 
 class MrvQGroupBoxImpl : public MrvQControlBaseImpl {
@@ -67,20 +61,12 @@ public:
     int bottomInset = 1; // the bottom line lies this far above the rectangle's bottom edge
 };
 
-class MrvQGroupBox : public MrvQControl<QWidget, MrvQGroupBoxImpl> {
+class MrvQGroupBox : public MrvQControl<QWidget, MrvQGroupBoxImpl, ControlEvents::PaintOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
     explicit MrvQGroupBox(QWidget *parent = nullptr);
     QString typeName() override { return QStringLiteral("qtgroupbox"); }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { QWidget::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QWidget::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QWidget::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QWidget::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QWidget::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QWidget::leaveEvent(event); }
 };
 
 class MrvQSplitterImpl : public MrvQControlBaseImpl {
@@ -95,7 +81,7 @@ public:
     StyleRecord background;
 };
 
-class MrvQSplitter : public MrvQControl<QWidget, MrvQSplitterImpl> {
+class MrvQSplitter : public MrvQControl<QWidget, MrvQSplitterImpl, ControlEvents::PaintOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -108,9 +94,6 @@ protected:
     void mousePressEvent(QMouseEvent *) override {}
     void mouseReleaseEvent(QMouseEvent *) override {}
     void mouseMoveEvent(QMouseEvent *) override {}
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QWidget::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QWidget::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QWidget::leaveEvent(event); }
 };
 
 } // namespace MrvQtLib

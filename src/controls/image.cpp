@@ -57,7 +57,7 @@ void MrvQImageImpl::draw(QPainter *painter, const QRect &rect)
     painter->drawImage(target, *image, QRect(0, 0, iw, ih));
 }
 
-MrvQImage::MrvQImage(QWidget *parent) : MrvQControl<QWidget, MrvQImageImpl>(parent) {}
+MrvQImage::MrvQImage(QWidget *parent) : MrvQControl<QWidget, MrvQImageImpl, ControlEvents::PaintOnly>(parent) {}
 
 // ---------------------------------------------------------------------------
 // MrvQCanvas
@@ -69,6 +69,6 @@ bool MrvQCanvasImpl::load(const Json::Value &element)
     return !element.isNull();
 }
 
-MrvQCanvas::MrvQCanvas(QWidget *parent) : MrvQControl<QWidget, MrvQCanvasImpl>(parent) {}
+MrvQCanvas::MrvQCanvas(QWidget *parent) : MrvQControl<QWidget, MrvQCanvasImpl, ControlEvents::PaintOnly>(parent) {}
 
 } // namespace MrvQtLib

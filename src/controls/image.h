@@ -24,20 +24,12 @@ public:
     QString path;
 };
 
-class MrvQImage : public MrvQControl<QWidget, MrvQImageImpl> {
+class MrvQImage : public MrvQControl<QWidget, MrvQImageImpl, ControlEvents::PaintOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
     explicit MrvQImage(QWidget *parent = nullptr);
     QString typeName() override { return QStringLiteral("qtpicture"); }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { QWidget::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QWidget::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QWidget::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QWidget::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QWidget::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QWidget::leaveEvent(event); }
 };
 
 class MrvQCanvasImpl : public MrvQControlBaseImpl {
@@ -48,20 +40,12 @@ public:
     bool load(const Json::Value &element);
 };
 
-class MrvQCanvas : public MrvQControl<QWidget, MrvQCanvasImpl> {
+class MrvQCanvas : public MrvQControl<QWidget, MrvQCanvasImpl, ControlEvents::PaintOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
     explicit MrvQCanvas(QWidget *parent = nullptr);
     QString typeName() override { return QStringLiteral("canvas"); }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { QWidget::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QWidget::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QWidget::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QWidget::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QWidget::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QWidget::leaveEvent(event); }
 };
 
 } // namespace MrvQtLib

@@ -123,7 +123,7 @@ void MrvQLabelImpl::draw(QPainter *painter, const QRect &rect)
     drawText(painter, label->text(), font, rect);
 }
 
-MrvQLabel::MrvQLabel(QWidget *parent) : MrvQControl<QLabel, MrvQLabelImpl>(parent)
+MrvQLabel::MrvQLabel(QWidget *parent) : MrvQControl<QLabel, MrvQLabelImpl, ControlEvents::QtOnly>(parent)
 {
     setText(defaultText());
 }
@@ -328,7 +328,7 @@ void MrvQLabelExImpl::onDoubleClick(QMouseEvent *event)
     repaintOwner();
 }
 
-MrvQLabelEx::MrvQLabelEx(QWidget *parent) : MrvQControl<QLabel, MrvQLabelExImpl>(parent) {}
+MrvQLabelEx::MrvQLabelEx(QWidget *parent) : MrvQControl<QLabel, MrvQLabelExImpl, ControlEvents::PaintOnly>(parent) {}
 
 void MrvQLabelEx::setPlainText(const QString &text)
 {

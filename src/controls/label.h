@@ -26,7 +26,7 @@ public:
     QString fullText; // as loaded or set, before elision
 };
 
-class MrvQLabel : public MrvQControl<QLabel, MrvQLabelImpl> {
+class MrvQLabel : public MrvQControl<QLabel, MrvQLabelImpl, ControlEvents::QtOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -43,16 +43,8 @@ public:
     void applyFont();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     // QLabel paints itself; the label's visual state never changes.
-    void paintEvent(QPaintEvent *event) override { QLabel::paintEvent(event); }
-    void mousePressEvent(QMouseEvent *event) override { QLabel::mousePressEvent(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { QLabel::mouseReleaseEvent(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { QLabel::mouseMoveEvent(event); }
-    void mouseDoubleClickEvent(QMouseEvent *event) override { QLabel::mouseDoubleClickEvent(event); }
-    void enterEvent(QEvent *event) override { QLabel::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QLabel::leaveEvent(event); }
-
+    void resizeEvent(QResizeEvent *event) override;
 private:
     void setShownText(const QString &text);
     QString m_shown; // what this class last gave QLabel::setText
@@ -103,7 +95,7 @@ private:
     std::unique_ptr<QTextDocument> m_document;
 };
 
-class MrvQLabelEx : public MrvQControl<QLabel, MrvQLabelExImpl> {
+class MrvQLabelEx : public MrvQControl<QLabel, MrvQLabelExImpl, ControlEvents::PaintOnly> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -119,8 +111,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override { QLabel::enterEvent(event); }
-    void leaveEvent(QEvent *event) override { QLabel::leaveEvent(event); }
     void resizeEvent(QResizeEvent *event) override { QWidget::resizeEvent(event); }
 };
 

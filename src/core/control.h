@@ -25,7 +25,10 @@
 
 namespace MrvQtLib {
 
-enum class ControlEvents { Forward, QtOnly };
+// Forward: mouse, enter and leave go to the state object's hooks and paint to its
+// paint. PaintOnly: the state object paints, the mouse stays Qt's (controls whose
+// Parts give them no mouse hooks). QtOnly: Qt handles both.
+enum class ControlEvents { Forward, PaintOnly, QtOnly };
 
 template <class QtBase, class Impl, ControlEvents Events = ControlEvents::Forward>
 class MrvQControl : public QtBase, public IMrvQControlBase {
@@ -139,7 +142,7 @@ protected:
     // Qt's own drawing never runs: the state object paints everything.
     void paintEvent(QPaintEvent *e) override
     {
-        if constexpr (Events == ControlEvents::Forward) {
+        if constexpr (Events != ControlEvents::QtOnly) {
             if (m_impl)
                 m_impl->paint(this, e);
         } else {
