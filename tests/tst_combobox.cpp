@@ -103,24 +103,21 @@ private slots:
     void designPreviewSampleInTool();
 
 private:
-    QTemporaryDir m_skin;
+    MrvTest::SkinDir m_skin;
 };
 
 void TestComboBox::initTestCase()
 {
     QVERIFY(m_skin.isValid());
-    QFile f(m_skin.filePath(QStringLiteral("style.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kStyleJson);
-    f.close();
+    QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
     QVERIFY(QDir(m_skin.path()).mkpath(QStringLiteral("images")));
     for (const auto &icon : {qMakePair(QStringLiteral("arrowBlue.png"), kBlue),
                              qMakePair(QStringLiteral("arrowYellow.png"), kYellow)}) {
         QImage img(10, 10, QImage::Format_ARGB32);
         img.fill(icon.second);
-        QVERIFY(img.save(m_skin.filePath(QStringLiteral("images/") + icon.first)));
+        QVERIFY(img.save(m_skin.path() + QStringLiteral("images/") + icon.first));
     }
-    QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
+    QVERIFY(m_skin.load());
 }
 
 void TestComboBox::constructed()

@@ -9,6 +9,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include "testutil.h"
+
 using namespace MrvQtLib;
 
 namespace {
@@ -95,18 +97,15 @@ private slots:
     void fontSlots();
 
 private:
-    QTemporaryDir m_skin;
+    MrvTest::SkinDir m_skin;
     bool m_skinLoaded = false;
 };
 
 void TestControlBase::initTestCase()
 {
     QVERIFY(m_skin.isValid());
-    QFile f(m_skin.filePath(QStringLiteral("style.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kStyleJson);
-    f.close();
-    m_skinLoaded = SkinStore::instance().loadSkinDirectory(m_skin.path());
+    QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
+    m_skinLoaded = m_skin.load();
 }
 
 void TestControlBase::freshControl()

@@ -93,17 +93,14 @@ private slots:
     void designPreviewSampleInTool();
 
 private:
-    QTemporaryDir m_skin;
+    MrvTest::SkinDir m_skin;
 };
 
 void TestList::initTestCase()
 {
     QVERIFY(m_skin.isValid());
-    QFile f(m_skin.filePath(QStringLiteral("style.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kStyleJson);
-    f.close();
-    QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
+    QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
+    QVERIFY(m_skin.load());
 }
 
 void TestList::constructed()

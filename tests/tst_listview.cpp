@@ -160,18 +160,15 @@ private slots:
     void wrongTypesKeepDefaults();
 
 private:
-    QTemporaryDir m_skin;
+    MrvTest::SkinDir m_skin;
 };
 
 void TestListView::initTestCase()
 {
     MrvTest::startLibrary();
     QVERIFY(m_skin.isValid());
-    QFile f(m_skin.filePath(QStringLiteral("style.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kStyleJson);
-    f.close();
-    QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
+    QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
+    QVERIFY(m_skin.load());
     QCursor::setPos(QPoint(5000, 5000)); // away from every test window
 }
 

@@ -10,6 +10,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include "testutil.h"
+
 using namespace MrvQtLib;
 
 namespace {
@@ -99,24 +101,21 @@ private slots:
     void qtClickBehaviourKept();
 
 private:
-    QTemporaryDir m_skin;
+    MrvTest::SkinDir m_skin;
     bool m_skinLoaded = false;
 };
 
 void TestPushButton::initTestCase()
 {
     QVERIFY(m_skin.isValid());
-    QFile f(m_skin.filePath(QStringLiteral("style.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kStyleJson);
-    f.close();
+    QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
     QVERIFY(QDir(m_skin.path()).mkpath(QStringLiteral("images")));
     for (const auto &icon : {qMakePair(QStringLiteral("red.png"), kRed), qMakePair(QStringLiteral("blue.png"), kBlue)}) {
         QImage img(16, 16, QImage::Format_ARGB32);
         img.fill(icon.second);
-        QVERIFY(img.save(m_skin.filePath(QStringLiteral("images/") + icon.first)));
+        QVERIFY(img.save(m_skin.path() + QStringLiteral("images/") + icon.first));
     }
-    m_skinLoaded = SkinStore::instance().loadSkinDirectory(m_skin.path());
+    m_skinLoaded = m_skin.load();
 }
 
 void TestPushButton::constructed()

@@ -165,16 +165,13 @@ private slots:
     void designPreviewSampleInTool();
 
 private:
-    QTemporaryDir m_skin;
+    MrvTest::SkinDir m_skin;
 };
 
 void TestTableView::initTestCase()
 {
     QVERIFY(m_skin.isValid());
-    QFile f(m_skin.filePath(QStringLiteral("style.json")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(kStyleJson);
-    f.close();
+    QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
     QVERIFY(QDir(m_skin.path()).mkpath(QStringLiteral("images")));
     const struct {
         const char *name;
@@ -187,9 +184,9 @@ void TestTableView::initTestCase()
     for (const auto &i : images) {
         QImage img(i.size, QImage::Format_ARGB32);
         img.fill(i.colour);
-        QVERIFY(img.save(m_skin.filePath(QStringLiteral("images/") + QString::fromUtf8(i.name))));
+        QVERIFY(img.save(m_skin.path() + QStringLiteral("images/") + QString::fromUtf8(i.name)));
     }
-    QVERIFY(SkinStore::instance().loadSkinDirectory(m_skin.path()));
+    QVERIFY(m_skin.load());
 }
 
 void TestTableView::constructed()
