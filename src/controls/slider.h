@@ -78,7 +78,7 @@ public:
     void onLeave(QEvent *event) override;
     void onMouseMove(QMouseEvent *event) override;
 
-    // Part states use the numbers 0 normal, 1 hover, 2 pressed.
+    // The states of the three parts use the numbers 0 normal, 1 hover, 2 pressed.
     StyleRecord background;
     int thumbState = Normal;
     StyleRecord upStyles[4];

@@ -26,8 +26,8 @@
 namespace MrvQtLib {
 
 // Forward: mouse, enter and leave go to the state object's hooks and paint to its
-// paint. PaintOnly: the state object paints, the mouse stays Qt's (controls whose
-// Parts give them no mouse hooks). QtOnly: Qt handles both.
+// paint. PaintOnly: the state object paints, the mouse stays Qt's (controls that
+// have no mouse hooks). QtOnly: Qt handles both.
 enum class ControlEvents { Forward, PaintOnly, QtOnly };
 
 template <class QtBase, class Impl, ControlEvents Events = ControlEvents::Forward>
