@@ -1,6 +1,7 @@
 #pragma once
 // The interface every control widget implements, the common member that reads the
 // keys all elements share, and the base of every control's state object.
+#include "skin/skinstore.h"
 #include "skin/stylepainter.h"
 #include "skin/stylerecords.h"
 
@@ -34,6 +35,24 @@ void storeLook(Record (&group)[N], int look, const Record &rec)
     } else if (look > 0 && look < N) {
         group[look] = rec;
     }
+}
+
+// A "style" block entry for a group of per-state records whose slots run from
+// `first` (`count` of them): the record named `name` is looked up as a style or a
+// font, by the group's type, and stored with storeLook. True when the slot belongs
+// to the group, whether the name was found or not.
+inline bool findRecord(const QString &name, StyleRecord &out) { return SkinStore::instance().findStyle(name, out); }
+inline bool findRecord(const QString &name, FontRecord &out) { return SkinStore::instance().findFont(name, out); }
+
+template <class Record, int N>
+bool loadLook(Record (&group)[N], int first, int count, int slot, const QString &name)
+{
+    if (slot < first || slot >= first + count)
+        return false;
+    Record rec;
+    if (findRecord(name, rec))
+        storeLook(group, slot - first, rec);
+    return true;
 }
 
 class IMrvQControlBase {

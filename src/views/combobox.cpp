@@ -23,10 +23,6 @@ constexpr int kItemSlots = 3;
 constexpr const char *kSampleItems[] = {"Item1", "Item2", "Item3"};
 const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
-bool inGroup(int slot, int first, int size)
-{
-    return slot >= first && slot < first + size;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -43,26 +39,15 @@ bool MrvQComboBoxImpl::load(const Json::Value &element)
 {
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        StyleRecord style;
-        FontRecord font;
-        if (inGroup(slot, kBoxSlot, kStateCount)) {
-            if (store.findStyle(name, style))
-                storeLook(boxStyle, slot - kBoxSlot, style);
-        } else if (inGroup(slot, kArrowSlot, kStateCount)) {
-            if (store.findStyle(name, style))
-                storeLook(arrowStyle, slot - kArrowSlot, style);
-        } else if (inGroup(slot, kTextFontSlot, kStateCount)) {
-            if (store.findFont(name, font))
-                storeLook(textFont, slot - kTextFontSlot, font);
-        } else if (slot == kPopupSlot) {
+        if (slot == kPopupSlot) {
             store.findStyle(name, popupStyle);
-        } else if (inGroup(slot, kItemStyleSlot, kItemSlots)) {
-            if (store.findStyle(name, style))
-                storeLook(itemStyle, slot - kItemStyleSlot, style);
-        } else if (inGroup(slot, kItemFontSlot, kItemSlots)) {
-            if (store.findFont(name, font))
-                storeLook(itemFont, slot - kItemFontSlot, font);
+            return;
         }
+        loadLook(boxStyle, kBoxSlot, kStateCount, slot, name)
+            || loadLook(arrowStyle, kArrowSlot, kStateCount, slot, name)
+            || loadLook(textFont, kTextFontSlot, kStateCount, slot, name)
+            || loadLook(itemStyle, kItemStyleSlot, kItemSlots, slot, name)
+            || loadLook(itemFont, kItemFontSlot, kItemSlots, slot, name);
     });
 
     const Json::Value *attr = jsonMember(element, "attr");

@@ -41,17 +41,10 @@ bool MrvQListImpl::load(const Json::Value &element)
 {
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (slot == kBackgroundSlot) {
+        if (slot == kBackgroundSlot)
             store.findStyle(name, backgroundStyle);
-        } else if (slot >= kItemStyleSlot && slot < kItemStyleSlot + kItemSlots) {
-            StyleRecord rec;
-            if (store.findStyle(name, rec))
-                storeLook(itemStyle, slot - kItemStyleSlot, rec);
-        } else if (slot >= kItemFontSlot && slot < kItemFontSlot + kItemSlots) {
-            FontRecord rec;
-            if (store.findFont(name, rec))
-                storeLook(itemFont, slot - kItemFontSlot, rec);
-        }
+        else if (!loadLook(itemStyle, kItemStyleSlot, kItemSlots, slot, name))
+            loadLook(itemFont, kItemFontSlot, kItemSlots, slot, name);
     });
 
     auto *list = qobject_cast<MrvQList *>(owner());

@@ -30,10 +30,6 @@ constexpr int kSampleRows = 100;
 const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
 
-bool inGroup(int slot, int first)
-{
-    return slot >= first && slot < first + kLookCount;
-}
 
 // The full-width strip of the viewport that holds the row of `cell`.
 QRect rowStrip(const QAbstractItemView *view, const QRect &cell)
@@ -90,23 +86,14 @@ bool MrvQTableViewImpl::load(const Json::Value &element)
 {
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        StyleRecord style;
-        FontRecord font;
         if (slot == kBackgroundSlot) {
             store.findStyle(name, backgroundStyle);
-        } else if (inGroup(slot, kItemStyleSlot)) {
-            if (store.findStyle(name, style))
-                storeLook(itemStyle, slot - kItemStyleSlot, style);
-        } else if (inGroup(slot, kItemFontSlot)) {
-            if (store.findFont(name, font))
-                storeLook(itemFont, slot - kItemFontSlot, font);
-        } else if (inGroup(slot, kHeaderStyleSlot)) {
-            if (store.findStyle(name, style))
-                storeLook(headerStyle, slot - kHeaderStyleSlot, style);
-        } else if (inGroup(slot, kHeaderFontSlot)) {
-            if (store.findFont(name, font))
-                storeLook(headerFont, slot - kHeaderFontSlot, font);
+            return;
         }
+        loadLook(itemStyle, kItemStyleSlot, kLookCount, slot, name)
+            || loadLook(itemFont, kItemFontSlot, kLookCount, slot, name)
+            || loadLook(headerStyle, kHeaderStyleSlot, kLookCount, slot, name)
+            || loadLook(headerFont, kHeaderFontSlot, kLookCount, slot, name);
     });
 
     auto *table = qobject_cast<MrvQTableView *>(owner());

@@ -29,17 +29,10 @@ bool MrvQTabWidgetImpl::load(const Json::Value &element)
 {
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (slot == kBackgroundSlot) {
+        if (slot == kBackgroundSlot)
             store.findStyle(name, backgroundStyle);
-        } else if (slot >= kFirstTabStyleSlot && slot < kFirstTabStyleSlot + kLookCount) {
-            StyleRecord rec;
-            if (store.findStyle(name, rec))
-                storeLook(tabStyle, slot - kFirstTabStyleSlot, rec);
-        } else if (slot >= kFirstTabFontSlot && slot < kFirstTabFontSlot + kLookCount) {
-            FontRecord rec;
-            if (store.findFont(name, rec))
-                storeLook(tabFont, slot - kFirstTabFontSlot, rec);
-        }
+        else if (!loadLook(tabStyle, kFirstTabStyleSlot, kLookCount, slot, name))
+            loadLook(tabFont, kFirstTabFontSlot, kLookCount, slot, name);
     });
 
     const Json::Value *attr = jsonMember(element, "attr");

@@ -38,17 +38,10 @@ bool MrvQTreeViewImpl::load(const Json::Value &element)
 {
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (slot == kBackgroundSlot) {
+        if (slot == kBackgroundSlot)
             store.findStyle(name, backgroundStyle);
-        } else if (slot >= kItemStyleSlot && slot < kItemStyleSlot + kLookCount) {
-            StyleRecord rec;
-            if (store.findStyle(name, rec))
-                storeLook(itemStyle, slot - kItemStyleSlot, rec);
-        } else if (slot >= kItemFontSlot && slot < kItemFontSlot + kLookCount) {
-            FontRecord rec;
-            if (store.findFont(name, rec))
-                storeLook(itemFont, slot - kItemFontSlot, rec);
-        }
+        else if (!loadLook(itemStyle, kItemStyleSlot, kLookCount, slot, name))
+            loadLook(itemFont, kItemFontSlot, kLookCount, slot, name);
     });
 
     if (auto *tree = qobject_cast<MrvQTreeView *>(owner())) {
