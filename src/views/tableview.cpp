@@ -29,8 +29,6 @@ constexpr int kSampleColumns = 5;
 constexpr int kSampleRows = 100;
 const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
-
-
 // The full-width strip of the viewport that holds the row of `cell`.
 QRect rowStrip(const QAbstractItemView *view, const QRect &cell)
 {
