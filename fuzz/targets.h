@@ -6,7 +6,7 @@
 #include "api/pagebuilder.h"
 #include "api/window.h"
 #include "core/controlbase.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 #include "skin/stylepainter.h"
 #include "skin/zipreader.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the tests of labels, containers, images and check boxes.
 #include "core/controlbase.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "MrvPageKit.h"
 #include "api/controlfactory.h"
 #include "api/pagebuilder.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QApplication>

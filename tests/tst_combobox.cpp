@@ -1,9 +1,9 @@
 // The combo box: the closed box (box, arrow square, arrow icon per state, text over
 // the full width), the popup list (background, 25-pixel items, hover over selected),
 // style slots, "attr" order, wrong types, and the design-preview sample.
-#include "api/designpreview.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/designpreview.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "skin/skinstore.h"
 #include "views/combobox.h"
 

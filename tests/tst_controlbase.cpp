@@ -2,7 +2,7 @@
 // the rules of an element's "style" block, shown on the push button.
 #include "controls/pushbutton.h"
 #include "core/control.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QPainter>

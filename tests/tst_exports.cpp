@@ -6,7 +6,7 @@
 // kPreviewProbeArg it starts the linked library and exits with the flag. With
 // kNoApplicationArg it calls the library before creating its QApplication.
 #include "MrvPageKit.h"
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "testutil.h"
 #include "testutil_zip.h"
 

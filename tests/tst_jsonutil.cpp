@@ -1,4 +1,4 @@
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 
 #include <QtTest>
 

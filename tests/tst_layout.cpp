@@ -1,7 +1,7 @@
 // Layout rules: parsing of "layout" / plain x,y,w,h, placement by relayout() and
 // the recursion through child controls.
 #include "core/control.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "testutil.h"
 
 #include <QtTest>

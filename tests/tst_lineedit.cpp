@@ -3,7 +3,7 @@
 // margins, the spin box and the LCD number, and wrong JSON types.
 #include "controls/lineedit.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
 

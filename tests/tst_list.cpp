@@ -1,10 +1,10 @@
 // The list: construction, item height, item looks per state (hover over selected),
 // the background behind the items, real hover through the viewport, selection
 // modes, "scrollbar" children, wrong types and the design-preview sample.
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 #include "views/list.h"

@@ -8,7 +8,7 @@
 #include "controls/label.h"
 #include "controls/pushbutton.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 #include "testutil.h"

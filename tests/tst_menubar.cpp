@@ -1,7 +1,7 @@
 // The menu bar: hover and pressed indexes from the pointer, painting of each action
 // in its look, nothing drawn without actions, and the element keys it ignores.
 #include "controls/menubar.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QAction>

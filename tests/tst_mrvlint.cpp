@@ -4,7 +4,7 @@
 #include "linter.h"
 
 #include "api/controlfactory.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "testutil_zip.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // hover icon, text offsets, and Qt's own click behaviour.
 #include "api/controlfactory.h"
 #include "controls/pushbutton.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QSignalSpy>

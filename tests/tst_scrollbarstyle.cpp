@@ -2,10 +2,16 @@
 // and unskinned controls) and the "scrollbar" child reader (icons, style slots and
 // the style sheets of each host variant).
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
+#include "controls/lineedit.h"
+#include "views/list.h"
+#include "views/listview.h"
+#include "views/scrollview.h"
+#include "views/tableview.h"
+#include "views/treeview.h"
 
 #include <QApplication>
 #include <QCommonStyle>
@@ -56,7 +62,7 @@ QRgb fill(const StyleRecord &r)
 
 } // namespace
 
-Q_DECLARE_METATYPE(MrvQtLib::ScrollBarHost)
+Q_DECLARE_METATYPE(MrvQtLib::ScrollBarRules)
 
 class TestScrollBarStyle : public QObject {
     Q_OBJECT
@@ -221,7 +227,7 @@ void TestScrollBarStyle::otherAnswersDeferred()
 
 void TestScrollBarStyle::sheets_data()
 {
-    QTest::addColumn<ScrollBarHost>("host");
+    QTest::addColumn<ScrollBarRules>("host");
     QTest::addColumn<QByteArray>("children");
     QTest::addColumn<QString>("horSheet");
     QTest::addColumn<QString>("verSheet");
@@ -238,56 +244,56 @@ void TestScrollBarStyle::sheets_data()
     const QString horSize12 = QStringLiteral(
         "QScrollBar::add-line{ width:12px;width:12px; }QScrollBar::sub-line{ width:12px;width:12px; }");
 
-    QTest::newRow("list view, vertical w 8") << ScrollBarHost::ListView << QByteArray(R"([{"type":"qtscrollbar","w":8}])")
+    QTest::newRow("list view, vertical w 8") << kListViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":8}])")
                                              << sheet1w8 << sheet1w8;
     QTest::newRow("list view, horizontal size 12")
-        << ScrollBarHost::ListView << QByteArray(R"([{"type":"qtscrollbar","h":30,"attr":{"hor":true,"size":12}}])")
+        << kListViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","h":30,"attr":{"hor":true,"size":12}}])")
         << horSize12 << QString();
     QTest::newRow("list view, vertical size 12 then thickness")
-        << ScrollBarHost::ListView << QByteArray(R"([{"type":"qtscrollbar","w":8,"attr":{"size":12}}])") << sheet1w8
+        << kListViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":8,"attr":{"size":12}}])") << sheet1w8
         << sheet1w8;
     QTest::newRow("list view, vertical size 12 without w")
-        << ScrollBarHost::ListView << QByteArray(R"([{"type":"qtscrollbar","attr":{"size":12}}])")
+        << kListViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","attr":{"size":12}}])")
         << QStringLiteral("QScrollBar::vertical{ width:0; } QScrollBar::horizontal{ height:0; }")
         << QStringLiteral("QScrollBar::vertical{ width:0; } QScrollBar::horizontal{ height:0; }");
-    QTest::newRow("scroll view, no w") << ScrollBarHost::ScrollView << QByteArray(R"([{"type":"qtscrollbar"}])")
+    QTest::newRow("scroll view, no w") << kScrollViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar"}])")
                                        << sheet2(0, 0, 0) << sheet2(0, 0, 0);
     QTest::newRow("scroll view, horizontal h 7 size 12")
-        << ScrollBarHost::ScrollView << QByteArray(R"([{"type":"qtscrollbar","h":7,"w":99,"attr":{"hor":true,"size":12}}])")
+        << kScrollViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","h":7,"w":99,"attr":{"hor":true,"size":12}}])")
         << sheet2(7, 7, 7) << sheet2(7, 7, 7);
     QTest::newRow("text edit, size ignored")
-        << ScrollBarHost::TextEdit << QByteArray(R"([{"type":"qtscrollbar","w":6,"attr":{"size":10}}])")
+        << kTextEditScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":6,"attr":{"size":10}}])")
         << sheet2(6, 6, 6) << sheet2(6, 6, 6);
-    QTest::newRow("list") << ScrollBarHost::List << QByteArray(R"([{"type":"qtscrollbar","w":9}])") << sheet2(9, 9, 9)
+    QTest::newRow("list") << kListScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":9}])") << sheet2(9, 9, 9)
                           << sheet2(9, 9, 9);
     QTest::newRow("table, size 10 w 6")
-        << ScrollBarHost::TableView << QByteArray(R"([{"type":"qtscrollbar","w":6,"attr":{"size":10}}])")
+        << kTableViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":6,"attr":{"size":10}}])")
         << sheet2(6, 6, 10) << sheet2(6, 6, 10);
     QTest::newRow("table, w 6 without size")
-        << ScrollBarHost::TableView << QByteArray(R"([{"type":"qtscrollbar","w":6}])") << sheet2(6, 6, 23)
+        << kTableViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":6}])") << sheet2(6, 6, 23)
         << sheet2(6, 6, 23);
     QTest::newRow("tree, size 10 w 6")
-        << ScrollBarHost::TreeView << QByteArray(R"([{"type":"qtscrollbar","w":6,"attr":{"size":10}}])")
+        << kTreeViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":6,"attr":{"size":10}}])")
         << QStringLiteral("QScrollBar::vertical{ width:6; } QScrollBar::horizontal{ height:6; } ")
         << QStringLiteral("QScrollBar::vertical{ width:6; } QScrollBar::horizontal{ height:6; } ");
     // The last child decides the sheets of both bars.
     QTest::newRow("scroll view, two children")
-        << ScrollBarHost::ScrollView
+        << kScrollViewScrollBarRules
         << QByteArray(R"([{"type":"qtscrollbar","w":4},{"type":"qtscrollbar","h":5,"attr":{"hor":true}}])")
         << sheet2(5, 5, 5) << sheet2(5, 5, 5);
-    QTest::newRow("list view, two children") << ScrollBarHost::ListView
+    QTest::newRow("list view, two children") << kListViewScrollBarRules
                                                  << QByteArray(R"([{"type":"qtscrollbar","attr":{"hor":true,"size":12}},
                                                                    {"type":"qtscrollbar","attr":{"size":12},"w":3}])")
                                                  << QStringLiteral("QScrollBar::vertical{ width:3; } QScrollBar::horizontal{ height:3; }")
                                                  << QStringLiteral("QScrollBar::vertical{ width:3; } QScrollBar::horizontal{ height:3; }");
     QTest::newRow("scroll view, vertical size only, sheet follows")
-        << ScrollBarHost::ScrollView << QByteArray(R"([{"type":"qtscrollbar","w":2,"attr":{"size":12}}])")
+        << kScrollViewScrollBarRules << QByteArray(R"([{"type":"qtscrollbar","w":2,"attr":{"size":12}}])")
         << sheet2(2, 2, 2) << sheet2(2, 2, 2);
 }
 
 void TestScrollBarStyle::sheets()
 {
-    QFETCH(ScrollBarHost, host);
+    QFETCH(ScrollBarRules, host);
     QFETCH(QByteArray, children);
     QFETCH(QString, horSheet);
     QFETCH(QString, verSheet);
@@ -315,30 +321,30 @@ void TestScrollBarStyle::tableAndTreeNumbers()
     MrvQScrollBar v(Qt::Vertical);
     ScrollBarNumbers table;
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","w":6,"attr":{"size":10}}]})"), &h, &v,
-                          ScrollBarHost::TableView, &table);
+                          kTableViewScrollBarRules, &table);
     QCOMPARE(table.arrowSize, 10);
     QCOMPARE(table.thickness, 6);
     // A later load keeps the remembered arrow size.
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","h":4,"attr":{"hor":true}}]})"), &h, &v,
-                          ScrollBarHost::TableView, &table);
+                          kTableViewScrollBarRules, &table);
     QCOMPARE(table.arrowSize, 10);
     QCOMPARE(table.thickness, 4);
     QVERIFY(v.styleSheet().contains(QStringLiteral("width:10px;width:10px;")));
 
     ScrollBarNumbers tree;
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","w":6,"attr":{"size":10}}]})"), &h, &v,
-                          ScrollBarHost::TreeView, &tree);
+                          kTreeViewScrollBarRules, &tree);
     QCOMPARE(tree.arrowSize, 10);
     QCOMPARE(tree.thickness, 6);
 
     // Other hosts leave the numbers alone; a null pointer is fine.
     ScrollBarNumbers list;
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","w":6,"attr":{"size":10}}]})"), &h, &v,
-                          ScrollBarHost::List, &list);
+                          kListScrollBarRules, &list);
     QCOMPARE(list.arrowSize, 23);
     QCOMPARE(list.thickness, 23);
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","w":6,"attr":{"size":10}}]})"), &h, &v,
-                          ScrollBarHost::TableView);
+                          kTableViewScrollBarRules);
     QCOMPARE(v.styleSheet(), h.styleSheet());
 }
 
@@ -354,7 +360,7 @@ void TestScrollBarStyle::styleSlots()
         ["red",0,6],["green",0,9],
         ["green",0,10],["blue",0,11],["red",0,12],["nosuch",0,13],
         ["red",0,14],["red",0,-1]]}]})"),
-                          &h, &v, ScrollBarHost::ListView);
+                          &h, &v, kListViewScrollBarRules);
     const MrvQScrollBarImpl *d = v.d();
     QCOMPARE(fill(d->background), kBlue);
     // Slot 2 then slot 4: the slot-2 record everywhere except Pressed.
@@ -375,7 +381,7 @@ void TestScrollBarStyle::styleSlots()
 
     // "empty" gives a record that paints nothing.
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","style":[["empty",0,0]]}]})"), &h, &v,
-                          ScrollBarHost::ListView);
+                          kListViewScrollBarRules);
     QVERIFY(!v.d()->background.valid);
 }
 
@@ -387,7 +393,7 @@ void TestScrollBarStyle::iconsAndChoiceOfBar()
         {"type":"qtscrollbar","attr":{"hor":true,"upicon":"left.png","downicon":"right.png","thumbicon":"grip.png"},
          "style":[["red",0,0]]},
         {"type":"qtscrollbar","attr":{"upicon":"up.png"}}]})"),
-                          &h, &v, ScrollBarHost::ScrollView);
+                          &h, &v, kScrollViewScrollBarRules);
     QCOMPARE(h.d()->upIcon, QStringLiteral("left.png"));
     QCOMPARE(h.d()->downIcon, QStringLiteral("right.png"));
     QCOMPARE(h.d()->thumbIcon, QStringLiteral("grip.png"));
@@ -398,7 +404,7 @@ void TestScrollBarStyle::iconsAndChoiceOfBar()
 
     // A null bar is skipped; the other still gets its sheet.
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","w":3,"attr":{"upicon":"x.png"}}]})"), &h, nullptr,
-                          ScrollBarHost::List);
+                          kListScrollBarRules);
     QVERIFY(h.styleSheet().startsWith(QStringLiteral("QScrollBar::vertical{ width:3; }")));
 }
 
@@ -413,13 +419,13 @@ void TestScrollBarStyle::whichChildrenCount()
         {"w":2},
         {"type":"Scrollbar","w":3},
         {"type":"myscrollbar2","w":4,"attr":{"upicon":"yes.png"}}]})"),
-                          &h, &v, ScrollBarHost::List);
+                          &h, &v, kListScrollBarRules);
     QCOMPARE(v.d()->upIcon, QStringLiteral("yes.png"));
     QVERIFY(v.styleSheet().startsWith(QStringLiteral("QScrollBar::vertical{ width:4; }")));
 
     MrvQScrollBar h2(Qt::Horizontal);
-    readScrollBarChildren(json(R"({"child":{"type":"qtscrollbar","w":4}})"), &h2, nullptr, ScrollBarHost::List);
-    readScrollBarChildren(json(R"({"children":[{"type":"qtscrollbar","w":4}]})"), &h2, nullptr, ScrollBarHost::List);
+    readScrollBarChildren(json(R"({"child":{"type":"qtscrollbar","w":4}})"), &h2, nullptr, kListScrollBarRules);
+    readScrollBarChildren(json(R"({"children":[{"type":"qtscrollbar","w":4}]})"), &h2, nullptr, kListScrollBarRules);
     QCOMPARE(h2.styleSheet(), QString());
 }
 
@@ -431,18 +437,18 @@ void TestScrollBarStyle::wrongJsonTypes()
     readScrollBarChildren(json(R"({"child":[{"type":"qtscrollbar","w":"8","h":[],
         "attr":{"hor":"yes","size":"12","upicon":3,"downicon":{},"thumbicon":[]},
         "style":{"a":1}}]})"),
-                          &h, &v, ScrollBarHost::TableView, &numbers);
+                          &h, &v, kTableViewScrollBarRules, &numbers);
     // "hor" unreadable: the vertical bar; "size" unreadable: kept; "w" unreadable: 0.
     QCOMPARE(numbers.arrowSize, 23);
     QCOMPARE(numbers.thickness, 0);
     QCOMPARE(v.d()->upIcon, QString());
     readScrollBarChildren(json(R"({"child":[{"type":5},{"type":"qtscrollbar","attr":[1],"style":[[1,2,3],"x",[]],
         "w":1e30}]})"),
-                          &h, &v, ScrollBarHost::TreeView, &numbers);
+                          &h, &v, kTreeViewScrollBarRules, &numbers);
     QCOMPARE(numbers.thickness, 0);
-    readScrollBarChildren(json(R"([1,2])"), &h, &v, ScrollBarHost::ListView);
-    readScrollBarChildren(json(R"("text")"), &h, &v, ScrollBarHost::ListView);
-    readScrollBarChildren(Json::Value(), nullptr, nullptr, ScrollBarHost::ListView);
+    readScrollBarChildren(json(R"([1,2])"), &h, &v, kListViewScrollBarRules);
+    readScrollBarChildren(json(R"("text")"), &h, &v, kListViewScrollBarRules);
+    readScrollBarChildren(Json::Value(), nullptr, nullptr, kListViewScrollBarRules);
 }
 
 // A host that installs its own style makes Qt delete ours; the next use must

@@ -5,7 +5,7 @@
 #include "controls/container.h"
 #include "controls/label.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 #include "testutil.h"

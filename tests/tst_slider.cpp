@@ -2,7 +2,7 @@
 // drawing, progress-bar chunk and text, and wrong JSON types.
 #include "api/controlfactory.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
 

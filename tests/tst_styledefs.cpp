@@ -2,7 +2,7 @@
 // colours, margins, the "empty" name, duplicate names and values of wrong types.
 // The tables belong to the one skin store of the process: every case uses names
 // of its own.
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 #include "testutil_zip.h"
 

@@ -1,7 +1,7 @@
 // The switch: thumb position, the slide driven through the animation's time, the
 // caption side, one slide at a time, "attr" keys and wrong JSON types.
 #include "controls/switch.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QApplication>

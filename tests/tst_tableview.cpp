@@ -3,11 +3,11 @@
 // check box and signal, hover tracking and leave, header height, selection modes,
 // no editing, "scrollbar" children, wrong types, work per painted row, and the
 // design-preview sample.
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "controls/checkbox.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 #include "views/tableview.h"

@@ -1,9 +1,9 @@
 // The tab strip: cells, looks per tab (current wins over hover), presses and the
 // currentChanged signal, hover kept until leave, keys and their wrong types, the
 // meta-object a host sees, and the design-preview sample.
-#include "api/designpreview.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/designpreview.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "skin/skinstore.h"
 #include "views/tabwidget.h"
 

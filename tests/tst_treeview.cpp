@@ -3,10 +3,10 @@
 // that paints nothing, "scrollbar" children, expanding on double-click, wrong JSON
 // types and the design-preview sample.
 #include "api/controlfactory.h"
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 #include "testutil.h"

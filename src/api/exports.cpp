@@ -2,10 +2,10 @@
 #include "MrvPageKit.h"
 
 #include "api/controlfactory.h"
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "api/pagebuilder.h"
 #include "api/window.h"
-#include "core/platform.h"
+#include "base/platform.h"
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
 

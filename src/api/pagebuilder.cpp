@@ -3,8 +3,8 @@
 #include "api/controlfactory.h"
 #include "api/window.h"
 #include "core/controlbase.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "skin/skinstore.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "controls/checkbox.h"
 
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "controls/container.h"
 
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QPainter>

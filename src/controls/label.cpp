@@ -1,6 +1,6 @@
 #include "controls/label.h"
 
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,7 +1,7 @@
 #include "controls/lineedit.h"
 
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -285,7 +285,7 @@ bool MrvQTextEditImpl::load(const Json::Value &element)
         readInt(*attr, "bottomMargin", bottom);
         edit->setTextMargins(left, top, right, bottom);
     }
-    readScrollBarChildren(element, edit->horizontalBar(), edit->verticalBar(), ScrollBarHost::TextEdit);
+    readScrollBarChildren(element, edit->horizontalBar(), edit->verticalBar(), kTextEditScrollBarRules);
     return true;
 }
 

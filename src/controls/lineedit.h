@@ -4,6 +4,7 @@
 // (the same looks, skinned scroll bars), the spin box (paints nothing of its own)
 // and the LCD number (background and digit colour).
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 
 #include <QLCDNumber>
 #include <QLineEdit>
@@ -11,6 +12,9 @@
 #include <QTextEdit>
 
 namespace MrvQtLib {
+
+// How this control's "scrollbar" children size its bars.
+inline constexpr ScrollBarRules kTextEditScrollBarRules{ArrowSizeRule::Ignore, ThicknessRule::Sheet2};
 
 class MrvQScrollBar;
 

@@ -1,6 +1,6 @@
 #include "controls/slider.h"
 
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QMouseEvent>

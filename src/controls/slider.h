@@ -3,6 +3,7 @@
 // thumb sized by the element), the scroll bar (background, two arrow buttons and a
 // thumb, each with its own state) and the progress bar (background, chunk, "N%").
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 
 #include <QProgressBar>
 #include <QScrollBar>
@@ -41,7 +42,7 @@ private:
     void setThumbState(int s);
 };
 
-class MrvQSlider : public MrvQControl<QSlider, MrvQSliderImpl> {
+class MrvQSlider : public MrvQControl<QSlider, MrvQSliderImpl>, public ISkinnedSlider {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -49,8 +50,8 @@ public:
     QString typeName() override { return QStringLiteral("qtslider"); }
 
     // Thumb width when horizontal, height when vertical: the slider-length metric.
-    int thumbLength() const;
-    QSize thumbSize() const;
+    int thumbLength() const override;
+    QSize thumbSize() const override;
     // The handle rectangle the widget's style gives this slider (widget coordinates).
     QRect thumbRect() const;
 
@@ -97,7 +98,7 @@ private:
     void setPartState(int &field, int value, QStyle::SubControl part);
 };
 
-class MrvQScrollBar : public MrvQControl<QScrollBar, MrvQScrollBarImpl> {
+class MrvQScrollBar : public MrvQControl<QScrollBar, MrvQScrollBarImpl>, public IScrollBarSkin {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
 public:
@@ -108,13 +109,13 @@ public:
 
     // Record setters for the scrollable controls; no repaint. `state` 0..3 sets one
     // record, kAllStates all four; any other value is ignored.
-    static constexpr int kAllStates = 4;
-    void setBackgroundStyle(const StyleRecord &style);
-    void setUpButtonStyle(int state, const StyleRecord &style);
-    void setDownButtonStyle(int state, const StyleRecord &style);
-    void setThumbStyle(int state, const StyleRecord &style);
-    void setArrowIcon(bool up, const QString &name);
-    void setThumbIcon(const QString &name);
+    QWidget *barWidget() override { return this; }
+    void setBackgroundStyle(const StyleRecord &style) override;
+    void setUpButtonStyle(int state, const StyleRecord &style) override;
+    void setDownButtonStyle(int state, const StyleRecord &style) override;
+    void setThumbStyle(int state, const StyleRecord &style) override;
+    void setArrowIcon(bool up, const QString &name) override;
+    void setThumbIcon(const QString &name) override;
 
     // A sub-control rectangle of this bar from its style (widget coordinates).
     QRect partRect(QStyle::SubControl part) const;

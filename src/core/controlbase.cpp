@@ -3,7 +3,7 @@
 // parseLayout and relayout live in layout.cpp.
 #include "core/controlbase.h"
 
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 
 #include <QPainter>
 #include <QWidget>

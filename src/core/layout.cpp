@@ -3,7 +3,7 @@
 // parent and recurses into child controls. No Qt layout manager is involved.
 #include "core/controlbase.h"
 
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 
 #include <QList>
 #include <QPointer>

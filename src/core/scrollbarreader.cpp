@@ -1,8 +1,9 @@
 #include "core/scrollbarreader.h"
 
-#include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
+
+#include <QWidget>
 
 #include <cstring>
 
@@ -30,20 +31,20 @@ constexpr int kDownFirstSlot = 6;
 constexpr int kThumbFirstSlot = 10;
 constexpr int kGroupSize = 4;
 
-void setSheet(MrvQScrollBar *bar, const QString &sheet)
+void setSheet(IScrollBarSkin *bar, const QString &sheet)
 {
     if (bar)
-        bar->setStyleSheet(sheet);
+        bar->barWidget()->setStyleSheet(sheet);
 }
 
-void setSheetOnBoth(MrvQScrollBar *h, MrvQScrollBar *v, const QString &sheet)
+void setSheetOnBoth(IScrollBarSkin *h, IScrollBarSkin *v, const QString &sheet)
 {
     setSheet(h, sheet);
     setSheet(v, sheet);
 }
 
-void readOneChild(const Json::Value &child, MrvQScrollBar *horizontal, MrvQScrollBar *vertical,
-                  ScrollBarHost host, ScrollBarNumbers &numbers)
+void readOneChild(const Json::Value &child, IScrollBarSkin *horizontal, IScrollBarSkin *vertical,
+                  ScrollBarRules rules, ScrollBarNumbers &numbers)
 {
     const Json::Value *attrValue = jsonMember(child, "attr");
     static const Json::Value kNoKeys;
@@ -51,7 +52,7 @@ void readOneChild(const Json::Value &child, MrvQScrollBar *horizontal, MrvQScrol
 
     bool hor = false;
     readBool(attr, "hor", hor);
-    MrvQScrollBar *bar = hor ? horizontal : vertical;
+    IScrollBarSkin *bar = hor ? horizontal : vertical;
 
     QString icon;
     if (bar) {
@@ -65,39 +66,34 @@ void readOneChild(const Json::Value &child, MrvQScrollBar *horizontal, MrvQScrol
 
     int size = 0;
     if (readInt(attr, "size", size)) {
-        switch (host) {
-        case ScrollBarHost::ListView:
-        case ScrollBarHost::ScrollView:
+        switch (rules.arrowSize) {
+        case ArrowSizeRule::SheetOnBar:
             setSheet(bar, scrollBarSizeSheet(hor ? Qt::Horizontal : Qt::Vertical, size));
             break;
-        case ScrollBarHost::TableView:
-        case ScrollBarHost::TreeView:
+        case ArrowSizeRule::Remember:
             numbers.arrowSize = size;
             break;
-        case ScrollBarHost::TextEdit:
-        case ScrollBarHost::List:
+        case ArrowSizeRule::Ignore:
             break;
         }
     }
 
     int t = 0;
     readInt(child, hor ? "h" : "w", t);
-    switch (host) {
-    case ScrollBarHost::ListView:
+    switch (rules.thickness) {
+    case ThicknessRule::Sheet1FromVertical:
         if (!hor)
             setSheetOnBoth(horizontal, vertical, scrollBarThicknessSheet1(t, t));
         break;
-    case ScrollBarHost::ScrollView:
-    case ScrollBarHost::TextEdit:
-    case ScrollBarHost::List:
+    case ThicknessRule::Sheet2:
         setSheetOnBoth(horizontal, vertical, scrollBarThicknessSheet2(t, t, t));
         break;
-    case ScrollBarHost::TableView:
+    case ThicknessRule::Sheet2Remembered:
         numbers.thickness = t;
         setSheetOnBoth(horizontal, vertical,
                        scrollBarThicknessSheet2(numbers.thickness, numbers.thickness, numbers.arrowSize));
         break;
-    case ScrollBarHost::TreeView:
+    case ThicknessRule::Sheet3Remembered:
         numbers.thickness = t;
         setSheetOnBoth(horizontal, vertical, scrollBarThicknessSheet3(t, t));
         break;
@@ -114,13 +110,13 @@ void readOneChild(const Json::Value &child, MrvQScrollBar *horizontal, MrvQScrol
 }
 } // namespace
 
-void applyScrollBarStyleSlot(MrvQScrollBar *bar, int slot, const StyleRecord &style)
+void applyScrollBarStyleSlot(IScrollBarSkin *bar, int slot, const StyleRecord &style)
 {
     if (!bar)
         return;
     // The first slot of each group fills all four states; the next three address
     // Hover, Pressed and Disabled.
-    const auto state = [](int offset) { return offset == 0 ? MrvQScrollBar::kAllStates : offset; };
+    const auto state = [](int offset) { return offset == 0 ? IScrollBarSkin::kAllStates : offset; };
     if (slot == kBackgroundSlot)
         bar->setBackgroundStyle(style);
     else if (slot >= kUpFirstSlot && slot < kUpFirstSlot + kGroupSize)
@@ -153,8 +149,8 @@ QString scrollBarThicknessSheet3(int a, int b)
     return QString::fromLatin1(kThickness3).arg(a).arg(b);
 }
 
-void readScrollBarChildren(const Json::Value &element, MrvQScrollBar *horizontal, MrvQScrollBar *vertical,
-                           ScrollBarHost host, ScrollBarNumbers *numbers)
+void readScrollBarChildren(const Json::Value &element, IScrollBarSkin *horizontal, IScrollBarSkin *vertical,
+                           ScrollBarRules rules, ScrollBarNumbers *numbers)
 {
     const Json::Value *children = jsonMember(element, "child");
     if (!jsonIsArray(children))
@@ -169,7 +165,7 @@ void readScrollBarChildren(const Json::Value &element, MrvQScrollBar *horizontal
         std::string type;
         if (!readStd(child, "type", type) || type.find(kMarker) == std::string::npos)
             continue;
-        readOneChild(child, horizontal, vertical, host, n);
+        readOneChild(child, horizontal, vertical, rules, n);
     }
 }
 

@@ -5,12 +5,14 @@
 // Usage, from a scrollable control's load(element), after the keys its own format
 // reads before the scroll bars:
 //
-//     readScrollBarChildren(element, m_hbar, m_vbar, ScrollBarHost::ListView);
+//     readScrollBarChildren(element, m_hbar, m_vbar, kListViewScrollBarRules);
 //
-//     // table view and tree view keep two numbers across calls and children:
+//     // hosts that remember the numbers keep them across calls and children:
 //     ScrollBarNumbers numbers{arrowSize, thickness};     // both 23 initially
-//     readScrollBarChildren(element, m_hbar, m_vbar, ScrollBarHost::TableView, &numbers);
+//     readScrollBarChildren(element, m_hbar, m_vbar, kTableViewScrollBarRules, &numbers);
 //     arrowSize = numbers.arrowSize; thickness = numbers.thickness;
+//
+// Each host states its rules (below) beside its own code; the reader knows no host.
 //
 // For each child of element's "child" array whose "type" contains "scrollbar", in order:
 // its "attr" "hor" (bool, default false) chooses the horizontal or the vertical bar;
@@ -20,15 +22,17 @@
 // entry of the child's "style" block is looked up as a style record and stored into
 // the chosen bar by its slot (scrollBarStyleSlot below).
 //
-// Size step ("size" = N) and thickness step (t) per host:
-//   ListView   : size sheet of the chosen bar's orientation on that bar;
-//                a vertical child sets thickness sheet 1 (t, t) on both bars.
-//   ScrollView : size sheet as ListView; thickness sheet 2 (t, t, t) on both bars.
-//   TextEdit, List : "size" ignored; thickness sheet 2 (t, t, t) on both bars.
-//   TableView  : N is remembered as numbers->arrowSize, t as numbers->thickness;
-//                thickness sheet 2 (thickness, thickness, arrowSize) on both bars.
-//   TreeView   : N is remembered as numbers->arrowSize (no sheet), t as
-//                numbers->thickness; thickness sheet 3 (t, t) on both bars.
+// The size step ("size" = N) and thickness step (t) follow the host's rules:
+//   ArrowSizeRule::SheetOnBar : size sheet of the chosen bar's orientation on that bar;
+//   ArrowSizeRule::Remember   : N is remembered as numbers->arrowSize (no sheet);
+//   ArrowSizeRule::Ignore     : "size" ignored;
+//   ThicknessRule::Sheet1FromVertical : a vertical child sets thickness sheet 1 (t, t)
+//                                       on both bars;
+//   ThicknessRule::Sheet2             : thickness sheet 2 (t, t, t) on both bars;
+//   ThicknessRule::Sheet2Remembered   : t is remembered as numbers->thickness; thickness
+//                                       sheet 2 (thickness, thickness, arrowSize);
+//   ThicknessRule::Sheet3Remembered   : t is remembered as numbers->thickness; thickness
+//                                       sheet 3 (t, t) on both bars.
 // Setting a sheet replaces the bar's previous one, so the last child processed decides.
 //
 // Nothing is thrown; wrong JSON types read as absent keys, children that are not
@@ -36,14 +40,14 @@
 #include <QString>
 #include <Qt>
 
+#include "core/scrollbarskin.h"
+
 namespace Json { class Value; }
 
 namespace MrvQtLib {
 
-class MrvQScrollBar;
 struct StyleRecord;
 
-enum class ScrollBarHost { ListView, ScrollView, TextEdit, List, TableView, TreeView };
 
 // The numbers the table view and the tree view remember.
 struct ScrollBarNumbers {
@@ -52,15 +56,15 @@ struct ScrollBarNumbers {
     int thickness = kDefault;
 };
 
-// `numbers` is read and updated for TableView and TreeView; when null, the defaults
-// (23, 23) are used for the call. Other hosts ignore it.
-void readScrollBarChildren(const Json::Value &element, MrvQScrollBar *horizontal, MrvQScrollBar *vertical,
-                           ScrollBarHost host, ScrollBarNumbers *numbers = nullptr);
+// `numbers` is read and updated by the remembering rules; when null, the defaults
+// (23, 23) are used for the call. Other rules ignore it.
+void readScrollBarChildren(const Json::Value &element, IScrollBarSkin *horizontal, IScrollBarSkin *vertical,
+                           ScrollBarRules rules, ScrollBarNumbers *numbers = nullptr);
 
 // Stores a style record into a bar by the slot numbering of the "scrollbar" child's
 // "style" block: 0 background; 2 sub-line button (all states), 3..5 its Hover, Pressed,
 // Disabled; 6 add-line button (all), 7..9; 10 thumb (all), 11..13. Other slots: ignored.
-void applyScrollBarStyleSlot(MrvQScrollBar *bar, int slot, const StyleRecord &style);
+void applyScrollBarStyleSlot(IScrollBarSkin *bar, int slot, const StyleRecord &style);
 
 // The style-sheet texts, filled in.
 // Both arrow-size rules of one orientation (add-line, then sub-line), N pixels.

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "controls/slider.h"
+#include "core/scrollbarskin.h"
 
 #include <QCommonStyle>
 #include <QStyleOptionSlider>
@@ -42,7 +42,7 @@ CScrollBarStyle *CScrollBarStyle::instance()
 int CScrollBarStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     if (metric == PM_SliderLength) {
-        if (auto *slider = qobject_cast<const MrvQSlider *>(widget))
+        if (auto *slider = dynamic_cast<const ISkinnedSlider *>(widget))
             return slider->thumbLength();
     }
     return QProxyStyle::pixelMetric(metric, option, widget);
@@ -59,7 +59,7 @@ QRect CScrollBarStyle::subControlRect(ComplexControl control, const QStyleOption
         return r;
     const bool horizontal = opt->orientation == Qt::Horizontal;
 
-    if (auto *slider = qobject_cast<const MrvQSlider *>(widget)) {
+    if (auto *slider = dynamic_cast<const ISkinnedSlider *>(widget)) {
         if (subControl == SC_SliderHandle) {
             // The skin's thumb size, centred across the groove; the position along it is kept.
             const QSize size = slider->thumbSize();

@@ -2,9 +2,9 @@
 // The application-wide proxy style that skins scroll bars and slider handles.
 //
 // It changes three answers of the platform style:
-// - the slider-length metric of an MrvQSlider is its thumb length;
+// - the slider-length metric of a skinned slider (ISkinnedSlider) is its thumb length;
 // - every sub-control rectangle is QCommonStyle's (the skinned scroll bars and
-//   sliders paint into predictable rectangles), and an MrvQSlider's handle gets the
+//   sliders paint into predictable rectangles), and a skinned slider's handle gets the
 //   thumb size from the element, centred across the groove;
 // - every sub-element rectangle is QCommonStyle's.
 // Everything else is the platform style's.

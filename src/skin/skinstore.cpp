@@ -1,6 +1,6 @@
 #include "skin/skinstore.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "skin/zipreader.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 // The "style" array of style.json: named style records (type 1) and font records
 // (type 2). The first definition of a name wins, across loads as well.
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 namespace MrvQtLib {

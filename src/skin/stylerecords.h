@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include "base/gbk.h"
+
 namespace MrvQtLib {
 
 struct ColorFrame {
@@ -35,9 +37,6 @@ struct StyleRecord {
     bool repeatBottom = false;
     bool repeatCenter = false;
 };
-
-// The default family is Microsoft YaHei, held as its GBK bytes (see defaultFontFamily()).
-QString defaultFontFamily();
 
 struct FontRecord {
     bool bold = false;

@@ -1,7 +1,7 @@
 #include "views/combobox.h"
 
-#include "api/designpreview.h"
-#include "core/jsonutil.h"
+#include "base/designpreview.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "views/list.h"
 
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -56,7 +56,7 @@ bool MrvQListImpl::load(const Json::Value &element)
         readInt(*attr, "itemHeight", itemHeight);
     }
     if (list)
-        readScrollBarChildren(element, list->horizontalBar(), list->verticalBar(), ScrollBarHost::List);
+        readScrollBarChildren(element, list->horizontalBar(), list->verticalBar(), kListScrollBarRules);
     return true;
 }
 

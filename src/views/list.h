@@ -3,11 +3,15 @@
 // items, a background and a font for plain, hovered and selected items, a fixed item
 // height and two skinned scroll bars. Items and signals are QListWidget's.
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 
 #include <QItemDelegate>
 #include <QListWidget>
 
 namespace MrvQtLib {
+
+// How this control's "scrollbar" children size its bars.
+inline constexpr ScrollBarRules kListScrollBarRules{ArrowSizeRule::Ignore, ThicknessRule::Sheet2};
 
 class MrvQScrollBar;
 

@@ -3,7 +3,7 @@
 #include "controls/container.h"
 #include "controls/label.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -118,7 +118,7 @@ bool MrvQListViewImpl::load(const Json::Value &element)
             view->setViewMode(mode == kListMode ? QListView::ListMode : QListView::IconMode);
     }
     if (view)
-        readScrollBarChildren(element, view->horizontalBar(), view->verticalBar(), ScrollBarHost::ListView);
+        readScrollBarChildren(element, view->horizontalBar(), view->verticalBar(), kListViewScrollBarRules);
     return true;
 }
 

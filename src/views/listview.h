@@ -5,6 +5,7 @@
 // and each of its controls draws itself there through its own state object. A press
 // on a template control in a row is reported with pressCtrl(control, row).
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 
 #include <QHash>
 #include <QItemDelegate>
@@ -14,6 +15,9 @@
 #include <QPointer>
 
 namespace MrvQtLib {
+
+// How this control's "scrollbar" children size its bars.
+inline constexpr ScrollBarRules kListViewScrollBarRules{ArrowSizeRule::SheetOnBar, ThicknessRule::Sheet1FromVertical};
 
 class MrvQContainer;
 class MrvQScrollBar;

@@ -2,7 +2,7 @@
 
 #include "controls/container.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -30,7 +30,7 @@ bool MrvQScrollViewImpl::load(const Json::Value &element)
             store.findStyle(name, backgroundStyle);
     });
     if (auto *view = qobject_cast<MrvQScrollView *>(owner()))
-        readScrollBarChildren(element, view->horizontalBar(), view->verticalBar(), ScrollBarHost::ScrollView);
+        readScrollBarChildren(element, view->horizontalBar(), view->verticalBar(), kScrollViewScrollBarRules);
     return true;
 }
 

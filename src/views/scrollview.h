@@ -3,11 +3,15 @@
 // it, painted over one background record, with two skinned scroll bars. Every scroll
 // step is reported with scrollPosChanged(dx, dy).
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 
 #include <QPointer>
 #include <QScrollArea>
 
 namespace MrvQtLib {
+
+// How this control's "scrollbar" children size its bars.
+inline constexpr ScrollBarRules kScrollViewScrollBarRules{ArrowSizeRule::SheetOnBar, ThicknessRule::Sheet2};
 
 class MrvQScrollBar;
 

@@ -1,9 +1,9 @@
 #include "views/tableview.h"
 
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "controls/checkbox.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -120,7 +120,7 @@ bool MrvQTableViewImpl::load(const Json::Value &element)
         ScrollBarNumbers numbers;
         numbers.arrowSize = scrollBarArrowSize;
         numbers.thickness = scrollBarThickness;
-        readScrollBarChildren(element, table->horizontalBar(), table->verticalBar(), ScrollBarHost::TableView,
+        readScrollBarChildren(element, table->horizontalBar(), table->verticalBar(), kTableViewScrollBarRules,
                               &numbers);
         scrollBarArrowSize = numbers.arrowSize;
         scrollBarThickness = numbers.thickness;

@@ -5,6 +5,7 @@
 // section 0 a check box whose clicks are reported by headerCheckedChanged(bool).
 // Cells may show a small skin image named by the model under role 356.
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 
 #include <QHeaderView>
 #include <QItemDelegate>
@@ -13,6 +14,9 @@
 #include <QTableView>
 
 namespace MrvQtLib {
+
+// How this control's "scrollbar" children size its bars.
+inline constexpr ScrollBarRules kTableViewScrollBarRules{ArrowSizeRule::Remember, ThicknessRule::Sheet2Remembered};
 
 class MrvQCheckBox;
 class MrvQScrollBar;

@@ -1,8 +1,8 @@
 #include "views/treeview.h"
 
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 #include "controls/slider.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 
 #include <QEvent>
@@ -46,7 +46,7 @@ bool MrvQTreeViewImpl::load(const Json::Value &element)
 
     if (auto *tree = qobject_cast<MrvQTreeView *>(owner())) {
         ScrollBarNumbers numbers{scrollBarArrowSize, scrollBarThickness};
-        readScrollBarChildren(element, tree->horizontalBar(), tree->verticalBar(), ScrollBarHost::TreeView,
+        readScrollBarChildren(element, tree->horizontalBar(), tree->verticalBar(), kTreeViewScrollBarRules,
                               &numbers);
         scrollBarArrowSize = numbers.arrowSize;
         scrollBarThickness = numbers.thickness;

@@ -4,6 +4,7 @@
 // height), with a hidden header and two skinned scroll bars. Expanding, collapsing,
 // the branch indicators and the signals are QTreeView's.
 #include "core/control.h"
+#include "core/scrollbarskin.h"
 #include "core/scrollbarreader.h"
 
 #include <QHeaderView>
@@ -11,6 +12,9 @@
 #include <QTreeView>
 
 namespace MrvQtLib {
+
+// How this control's "scrollbar" children size its bars.
+inline constexpr ScrollBarRules kTreeViewScrollBarRules{ArrowSizeRule::Remember, ThicknessRule::Sheet3Remembered};
 
 class MrvQScrollBar;
 

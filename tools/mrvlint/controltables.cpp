@@ -6,7 +6,7 @@
 #include "controls/slider.h"
 #include "core/scrollbarreader.h"
 #include "core/controlbase.h"
-#include "core/jsonutil.h"
+#include "base/jsonutil.h"
 #include "skin/skinstore.h"
 #include "skin/stylepainter.h"
 

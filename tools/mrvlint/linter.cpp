@@ -2,8 +2,8 @@
 
 #include "api/controlfactory.h"
 #include "api/pagebuilder.h"
-#include "core/jsonutil.h"
-#include "core/platform.h"
+#include "base/jsonutil.h"
+#include "base/platform.h"
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
 #include "skin/zipreader.h"

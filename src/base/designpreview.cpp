@@ -1,4 +1,4 @@
-#include "api/designpreview.h"
+#include "base/designpreview.h"
 
 namespace MrvQtLib {
 

@@ -1,5 +1,4 @@
-#include "skin/gbk.h"
-#include "skin/stylerecords.h"
+#include "base/gbk.h"
 
 #include <QTextCodec>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "core/jsonutil.h"
-#include "skin/gbk.h"
+#include "base/jsonutil.h"
+#include "base/gbk.h"
 
 #include <cctype>
 #include <cerrno>
