@@ -10,8 +10,6 @@
 namespace MrvQtLib {
 
 namespace {
-constexpr int kStateCount = 4;
-constexpr int kAllStates = 4;          // setter state that sets all four records
 constexpr int kUncheckedStyleSlot = 0; // 0..3 unchecked backgrounds, 0 = all states
 constexpr int kCheckedStyleSlot = 4;   // 4..7 checked backgrounds, 4 = all states
 constexpr int kUncheckedFontSlot = 8;
@@ -22,7 +20,7 @@ constexpr qint64 kMaxTextOffset = 1 << 24; // keeps skin offsets far from int ov
 
 // Backgrounds start invalid: nothing is painted behind text and icon until a skin
 // names a style.
-void invalidate(StyleRecord (&set)[4])
+void invalidate(StyleRecord (&set)[StateMetrics::Count])
 {
     for (StyleRecord &r : set)
         r.valid = false;
@@ -32,16 +30,16 @@ void leftCentred(IconPlacement &p)
 {
     p.x = 0;
     p.y = 0;
-    p.hor = 0;
-    p.ver = 1;
+    p.hor = Alignment::Near;
+    p.ver = Alignment::Centre;
 }
 
 // Slots 0..7 of both controls; true when the slot is a background slot.
-bool applyBackgroundSlot(StyleRecord (&unchecked)[4], StyleRecord (&checked)[4], const QString &name, int slot)
+bool applyBackgroundSlot(StyleRecord (&unchecked)[StateMetrics::Count], StyleRecord (&checked)[StateMetrics::Count], const QString &name, int slot)
 {
-    if (slot < kUncheckedStyleSlot || slot >= kCheckedStyleSlot + kStateCount)
+    if (slot < kUncheckedStyleSlot || slot >= kCheckedStyleSlot + StateMetrics::Count)
         return false;
-    StyleRecord(&set)[4] = slot < kCheckedStyleSlot ? unchecked : checked;
+    StyleRecord(&set)[StateMetrics::Count] = slot < kCheckedStyleSlot ? unchecked : checked;
     const int s = slot < kCheckedStyleSlot ? slot - kUncheckedStyleSlot : slot - kCheckedStyleSlot;
     StyleRecord rec = set[s];
     if (!SkinStore::instance().findStyle(name, rec))
@@ -55,11 +53,11 @@ bool applyBackgroundSlot(StyleRecord (&unchecked)[4], StyleRecord (&checked)[4],
     return true;
 }
 
-void setBackground(StyleRecord (&set)[4], int state, const StyleRecord &style)
+void setBackground(StyleRecord (&set)[StateMetrics::Count], int state, const StyleRecord &style)
 {
-    if (state >= 0 && state < kStateCount) {
+    if (state >= 0 && state < StateMetrics::Count) {
         set[state] = style;
-    } else if (state == kAllStates) {
+    } else if (state == StateMetrics::AllStates) {
         for (StyleRecord &r : set)
             r = style;
     }
@@ -139,7 +137,7 @@ void MrvQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
     const bool checked = button->isChecked();
     const int W = button->width();
     const int H = button->height();
-    const bool known = s >= 0 && s < kStateCount;
+    const bool known = s >= 0 && s < StateMetrics::Count;
 
     if (known)
         drawStyle(painter, (checked ? checkedBackgrounds : uncheckedBackgrounds)[s], rect);
@@ -251,7 +249,7 @@ void MrvQRadioButtonImpl::draw(QPainter *painter, const QRect &rect)
         return;
     const int s = state();
     const bool checked = button->isChecked();
-    const bool known = s >= 0 && s < kStateCount;
+    const bool known = s >= 0 && s < StateMetrics::Count;
 
     if (known)
         drawStyle(painter, (checked ? checkedBackgrounds : uncheckedBackgrounds)[s], rect);

@@ -31,8 +31,8 @@ public:
     FontRecord checkedFont;
     bool showIcon = true;
     bool showText = true;
-    StyleRecord uncheckedBackgrounds[4];
-    StyleRecord checkedBackgrounds[4];
+    StyleRecord uncheckedBackgrounds[StateMetrics::Count];
+    StyleRecord checkedBackgrounds[StateMetrics::Count];
 };
 
 class MrvQCheckBox : public MrvQControl<QCheckBox, MrvQCheckBoxImpl> {
@@ -71,8 +71,8 @@ public:
     bool pushlike = false; // true: the text is not moved right of the icon
     FontRecord uncheckedFont;
     FontRecord checkedFont;
-    StyleRecord uncheckedBackgrounds[4];
-    StyleRecord checkedBackgrounds[4];
+    StyleRecord uncheckedBackgrounds[StateMetrics::Count];
+    StyleRecord checkedBackgrounds[StateMetrics::Count];
 };
 
 class MrvQRadioButton : public MrvQControl<QRadioButton, MrvQRadioButtonImpl> {

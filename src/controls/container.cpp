@@ -20,8 +20,6 @@ constexpr int kContainerDisabledSlot = 1;
 constexpr int kGroupBoxFontSlot = 2;
 constexpr int kSplitterStyleSlot = 0;
 
-constexpr int kAnchoredLayout = 0;
-constexpr int kFixedLayout = 3;
 constexpr int kAnchorX = 4; // layout number of x in an anchored rule
 constexpr int kAnchorY = 5;
 constexpr int kFixedX = 0;  // layout number of x in a fixed rule
@@ -47,14 +45,14 @@ void placeControl(IMrvQControlBase *control, qint64 x, qint64 y, bool setX, bool
     if (!n)
         return;
     switch (control->layoutType()) {
-    case kAnchoredLayout:
+    case LayoutType::Anchored:
         if (setX)
             n[kAnchorX] = clampToInt(x);
         if (setY)
             n[kAnchorY] = clampToInt(y);
         control->setAnchorLayout(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
         break;
-    case kFixedLayout:
+    case LayoutType::Fixed:
         if (setX)
             n[kFixedX] = clampToInt(x);
         if (setY)

@@ -12,20 +12,20 @@
 namespace MrvQtLib {
 
 namespace {
-// Qt paints no background of its own under the skin.
-const char kTransparentSheet[] = "background-color: rgba(0, 0, 0, 0);";
 // The text edit's sheet names its class: a sheet without a selector would cascade to
 // the scroll bars and change how they lay out their arrow buttons.
-const char kTextEditSheet[] = "QTextEdit { background-color: rgba(0, 0, 0, 0); }";
+QString textEditSheet()
+{
+    return QStringLiteral("QTextEdit { %1 }").arg(QLatin1String(StyleSheets::Transparent));
+}
 
-constexpr int kStateCount = 4;
 constexpr int kFirstFontSlot = 4;
 constexpr int kTipFontSlot = 8;
 constexpr int kLcdBackgroundSlot = 0;
 
 QString transparentSheet()
 {
-    return QString::fromLatin1(kTransparentSheet);
+    return QString::fromLatin1(StyleSheets::Transparent);
 }
 } // namespace
 
@@ -69,7 +69,7 @@ void MrvQEditLooks::draw(QPainter *painter, const QRect &rect)
     if (!painter)
         return;
     const int s = state();
-    if (s >= 0 && s < kStateCount)
+    if (s >= 0 && s < StateMetrics::Count)
         drawStyle(painter, backgrounds[s], rect);
     if (!tip.isEmpty() && currentText().isEmpty())
         drawText(painter, tip, tipFont, rect);
@@ -83,7 +83,7 @@ void MrvQEditLooks::finish()
 void MrvQEditLooks::applyStateFont(int s)
 {
     QWidget *w = owner();
-    if (!w || s < 0 || s >= kStateCount)
+    if (!w || s < 0 || s >= StateMetrics::Count)
         return;
     const FontRecord &rec = fonts[s];
     QPalette palette;
@@ -291,7 +291,7 @@ bool MrvQTextEditImpl::load(const Json::Value &element)
 
 MrvQTextEdit::MrvQTextEdit(QWidget *parent) : MrvQControl<QTextEdit, MrvQTextEditImpl>(parent)
 {
-    setStyleSheet(QString::fromLatin1(kTextEditSheet));
+    setStyleSheet(textEditSheet());
     setFrameStyle(QFrame::NoFrame);
     viewport()->setStyleSheet(transparentSheet());
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);

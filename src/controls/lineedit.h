@@ -35,8 +35,8 @@ public:
     bool shortcut = false; // line edit only
     QString tip;
     FontRecord tipFont;
-    StyleRecord backgrounds[4];
-    FontRecord fonts[4];
+    StyleRecord backgrounds[StateMetrics::Count];
+    FontRecord fonts[StateMetrics::Count];
 
 protected:
     // "style" slots 0 backgrounds (all), 1..3 Hover, Pressed, Disabled; 4 fonts (all)

@@ -13,9 +13,7 @@ constexpr QRgb kNormalFill = 0xfff5f5f5;
 constexpr QRgb kHoverFill = 0xffedfbff;
 constexpr QRgb kBorderColor = 0xffcccccc;
 constexpr int kBorderSize = 1;
-constexpr int kFontHor = 1; // centred text
 
-constexpr int kStateCount = 4;
 constexpr int kFirstFontSlot = 4;
 constexpr int kSlotCount = 8;
 
@@ -35,16 +33,13 @@ StyleRecord borderedLook(QRgb fill)
 
 MrvQPushButtonImpl::MrvQPushButtonImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
 {
-    iconPlacement.x = 0;
-    iconPlacement.y = 0;
-    iconPlacement.hor = 1;
-    iconPlacement.ver = 1;
+    iconPlacement = centredIcon();
     backgrounds[Normal] = borderedLook(kNormalFill);
     backgrounds[Hover] = borderedLook(kHoverFill);
     backgrounds[Pressed] = borderedLook(kNormalFill);
     backgrounds[Disabled] = StyleRecord(); // plain white, no border
     for (FontRecord &f : fonts)
-        f.hor = kFontHor;
+        f.hor = Alignment::Centre;
 }
 
 bool MrvQPushButtonImpl::load(const Json::Value &element)
@@ -111,7 +106,7 @@ void MrvQPushButtonImpl::draw(QPainter *painter, const QRect &rect)
     const int s = state();
 
     // Background, then text, then the icon over both.
-    if (s >= 0 && s < kStateCount) {
+    if (s >= 0 && s < StateMetrics::Count) {
         drawStyle(painter, backgrounds[s], rect);
         if (showText) {
             const auto *button = qobject_cast<const QAbstractButton *>(w);

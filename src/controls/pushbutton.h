@@ -25,8 +25,8 @@ public:
     IconPlacement iconPlacement;
     int txtX = 0;
     int txtY = 0;
-    StyleRecord backgrounds[4];
-    FontRecord fonts[4];
+    StyleRecord backgrounds[StateMetrics::Count];
+    FontRecord fonts[StateMetrics::Count];
 };
 
 class MrvQPushButton : public MrvQControl<QPushButton, MrvQPushButtonImpl> {

@@ -10,7 +10,6 @@
 namespace MrvQtLib {
 
 namespace {
-constexpr int kStateCount = 4;
 
 // Slider "style" slots.
 constexpr int kSliderChannelSlot = 0;
@@ -48,15 +47,6 @@ int scaledLength(int length, float ratio)
     return int(scaled);
 }
 
-IconPlacement centred()
-{
-    IconPlacement p;
-    p.x = 0;
-    p.y = 0;
-    p.hor = 1;
-    p.ver = 1;
-    return p;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -79,7 +69,7 @@ bool MrvQSliderImpl::load(const Json::Value &element)
             if (lookUpStyle(name, rec))
                 for (StyleRecord &t : thumbStyles)
                     t = rec;
-        } else if (slot > kSliderThumbSlot && slot < kSliderThumbSlot + kStateCount) {
+        } else if (slot > kSliderThumbSlot && slot < kSliderThumbSlot + StateMetrics::Count) {
             lookUpStyle(name, thumbStyles[slot - kSliderThumbSlot]);
         }
     });
@@ -136,7 +126,7 @@ void MrvQSliderImpl::draw(QPainter *painter, const QRect &rect)
     }
 
     const int s = state();
-    if (s >= 0 && s < kStateCount)
+    if (s >= 0 && s < StateMetrics::Count)
         drawStyle(painter, thumbStyles[s], thumbRect().translated(rect.topLeft()));
 }
 
@@ -219,7 +209,7 @@ void MrvQSlider::leaveEvent(QEvent *e)
 // Scroll bar
 
 MrvQScrollBarImpl::MrvQScrollBarImpl(QWidget *ownerWidget)
-    : MrvQControlBaseImpl(ownerWidget), upPlacement(centred()), downPlacement(centred())
+    : MrvQControlBaseImpl(ownerWidget), upPlacement(centredIcon()), downPlacement(centredIcon())
 {
 }
 
@@ -261,7 +251,7 @@ void MrvQScrollBarImpl::draw(QPainter *painter, const QRect &rect)
         return;
     const QPoint offset = rect.topLeft();
     const auto look = [](const StyleRecord *styles, int s) -> const StyleRecord & {
-        return styles[(s >= 0 && s < kStateCount) ? s : Normal];
+        return styles[(s >= 0 && s < StateMetrics::Count) ? s : Normal];
     };
 
     drawStyle(painter, background, rect);
@@ -269,7 +259,7 @@ void MrvQScrollBarImpl::draw(QPainter *painter, const QRect &rect)
     const QRect thumb = partRect(QStyle::SC_ScrollBarSlider).translated(offset);
     drawStyle(painter, look(thumbStyles, thumbState), thumb);
     if (!thumbIcon.isEmpty())
-        drawIcon(painter, thumbIcon, centred(), thumb);
+        drawIcon(painter, thumbIcon, centredIcon(), thumb);
 
     const QRect up = partRect(QStyle::SC_ScrollBarSubLine).translated(offset);
     drawStyle(painter, look(upStyles, upState), up);
@@ -372,9 +362,9 @@ namespace {
 void setRecords(StyleRecord *records, int state, const StyleRecord &style)
 {
     if (state == MrvQScrollBar::kAllStates) {
-        for (int i = 0; i < kStateCount; ++i)
+        for (int i = 0; i < StateMetrics::Count; ++i)
             records[i] = style;
-    } else if (state >= 0 && state < kStateCount) {
+    } else if (state >= 0 && state < StateMetrics::Count) {
         records[state] = style;
     }
 }

@@ -32,7 +32,7 @@ public:
 
     StyleRecord channel;
     StyleRecord channelFill;
-    StyleRecord thumbStyles[4];
+    StyleRecord thumbStyles[StateMetrics::Count];
     int channelSize = 10;
     int thumbW = 20;
     int thumbH = 20;
@@ -82,11 +82,11 @@ public:
     // The states of the three parts use the numbers 0 normal, 1 hover, 2 pressed.
     StyleRecord background;
     int thumbState = Normal;
-    StyleRecord upStyles[4];
+    StyleRecord upStyles[StateMetrics::Count];
     int downState = Normal;
-    StyleRecord downStyles[4];
+    StyleRecord downStyles[StateMetrics::Count];
     int upState = Normal;
-    StyleRecord thumbStyles[4];
+    StyleRecord thumbStyles[StateMetrics::Count];
     QString upIcon;
     QString downIcon;
     QString thumbIcon;

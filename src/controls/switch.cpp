@@ -8,7 +8,6 @@
 namespace MrvQtLib {
 
 namespace {
-constexpr int kStateCount = 4;
 constexpr int kDefaultThumb = 25;
 
 constexpr int kBackgroundSlot = 0;
@@ -39,7 +38,7 @@ bool MrvQSwitchImpl::load(const Json::Value &element)
             StyleRecord rec;
             if (store.findStyle(name, rec))
                 background = rec;
-        } else if (slot >= kThumbSlot && slot < kThumbSlot + kStateCount) {
+        } else if (slot >= kThumbSlot && slot < kThumbSlot + StateMetrics::Count) {
             StyleRecord rec;
             if (!store.findStyle(name, rec))
                 return;
@@ -129,7 +128,7 @@ void MrvQSwitchImpl::draw(QPainter *painter, const QRect &rect)
             drawText(painter, onText, onFont, QRect(left + margin, top + margin, tw, th));
     }
     const int s = state();
-    if (s >= 0 && s < kStateCount)
+    if (s >= 0 && s < StateMetrics::Count)
         drawStyle(painter, thumbStyles[s], left + margin + thumbX, top + margin, tw, th);
 }
 

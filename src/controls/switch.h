@@ -35,7 +35,7 @@ public:
     QString offText;
     QSize thumbExtent;
     StyleRecord background;
-    StyleRecord thumbStyles[4];
+    StyleRecord thumbStyles[StateMetrics::Count];
     FontRecord onFont;
     FontRecord offFont;
     QVariantAnimation *animation = nullptr; // owned by the switch widget

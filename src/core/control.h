@@ -53,17 +53,17 @@ public:
     }
     void setMarginLayout(int x, int y, int r, int b) override
     {
-        m_base.layoutType = 1;
+        m_base.layoutType = LayoutType::Margins;
         setNumbers({x, y, r, b, 0, 0, 0, 0}, 4);
     }
     void setLayout2(int a, int b, int c, int d, int e, int f) override
     {
-        m_base.layoutType = 2;
+        m_base.layoutType = LayoutType::StoredOnly;
         setNumbers({a, b, c, d, e, f, 0, 0}, 6);
     }
     void setFixedGeometry(int x, int y, int w, int h) override
     {
-        m_base.layoutType = 3;
+        m_base.layoutType = LayoutType::Fixed;
         setNumbers({x, y, w, h, 0, 0, 0, 0}, 4);
         QtBase::setGeometry(x, y, w, h);
         QtBase::setFixedHeight(h);
@@ -71,12 +71,12 @@ public:
     }
     void setAnchorLayout(int hor, int ver, int wType, int hType, int x, int y, int wOrR, int hOrB) override
     {
-        m_base.layoutType = 0;
+        m_base.layoutType = LayoutType::Anchored;
         setNumbers({hor, ver, wType, hType, x, y, wOrR, hOrB}, 8);
     }
     void layoutData(int **out) override
     {
-        if (out && m_base.layoutType >= 0 && m_base.layoutType <= 3)
+        if (out && m_base.layoutType >= 0 && m_base.layoutType < LayoutType::Count)
             *out = m_base.layout;
     }
     int layoutType() override { return m_base.layoutType; }

@@ -10,10 +10,6 @@
 
 namespace MrvQtLib {
 
-namespace {
-constexpr int kFixedLayoutType = 3; // plain "x", "y", "w", "h" without "layout"
-} // namespace
-
 IMrvQControlBase *controlOf(QWidget *w)
 {
     return w ? dynamic_cast<IMrvQControlBase *>(w) : nullptr;
@@ -53,7 +49,7 @@ void MrvQControlBase::loadCommonAttributes(const Json::Value &element)
         return;
     }
     // Applied by the next relayout(), not here.
-    layoutType = kFixedLayoutType;
+    layoutType = LayoutType::Fixed; // plain "x", "y", "w", "h" without "layout"
     const char *const keys[4] = {"x", "y", "w", "h"};
     for (int i = 0; i < 4; ++i) {
         layout[i] = 0;

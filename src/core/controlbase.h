@@ -1,6 +1,7 @@
 #pragma once
 // The interface every control widget implements, the common member that reads the
 // keys all elements share, and the base of every control's state object.
+#include "base/metrics.h"
 #include "skin/skinstore.h"
 #include "skin/stylepainter.h"
 #include "skin/stylerecords.h"
@@ -19,6 +20,7 @@ namespace Json { class Value; }
 namespace MrvQtLib {
 
 enum VisualState : int { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
+static_assert(Disabled + 1 == StateMetrics::Count, "one record per visual state");
 
 class MrvQControlBase;
 class MrvQControlBaseImpl;
@@ -85,7 +87,7 @@ public:
     void parseLayout(const Json::Value &element);
     void relayout();
 
-    int layoutType = -1;
+    int layoutType = LayoutType::None;
     int layout[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     QWidget *owner = nullptr;
 };

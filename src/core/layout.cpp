@@ -4,6 +4,7 @@
 #include "core/controlbase.h"
 
 #include "base/jsonutil.h"
+#include "base/metrics.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,12 +13,6 @@
 namespace MrvQtLib {
 
 namespace {
-// Layout types.
-constexpr int kAnchored = 0;
-constexpr int kMargins = 1;
-constexpr int kStoredOnly = 2;
-constexpr int kFixed = 3;
-
 // Indices of the anchored numbers L1..L8.
 constexpr int kHor = 0;
 constexpr int kVer = 1;
@@ -28,10 +23,7 @@ constexpr int kY = 5;
 constexpr int kW = 6;
 constexpr int kH = 7;
 
-// Anchor values of hor/ver and size types of wType/hType.
-constexpr int kAnchorNear = 0;
-constexpr int kAnchorCentre = 1;
-constexpr int kAnchorFar = 2;
+// Size types of wType/hType (hor/ver take the Alignment values).
 constexpr int kSizeFixed = 0;
 constexpr int kSizeStretch = 1;
 
@@ -62,7 +54,7 @@ void MrvQControlBase::parseLayout(const Json::Value &element)
     layoutType = static_cast<int>(type);
 
     switch (layoutType) {
-    case kAnchored:
+    case LayoutType::Anchored:
         layout[kW] = 0;
         layout[kH] = 0;
         readInt(element, "w", layout[kW]);
@@ -81,7 +73,7 @@ void MrvQControlBase::parseLayout(const Json::Value &element)
         readInt(l, "wType", layout[kWType]);
         readInt(l, "hType", layout[kHType]);
         break;
-    case kMargins: {
+    case LayoutType::Margins: {
         const char *const keys[4] = {"x", "y", "r", "b"};
         for (int i = 0; i < 4; ++i) {
             layout[i] = 0;
@@ -89,11 +81,11 @@ void MrvQControlBase::parseLayout(const Json::Value &element)
         }
         break;
     }
-    case kFixed:
+    case LayoutType::Fixed:
         if (owner)
             applyFixed(owner, layout);
         break;
-    case kStoredOnly:
+    case LayoutType::StoredOnly:
     default:
         break;
     }
@@ -118,9 +110,9 @@ void MrvQControlBase::relayout()
     const int ph = parent->height();
     const int *l = layout;
     switch (layoutType) {
-    case kAnchored: {
-        int left = l[kHor] == kAnchorNear ? l[kX] : 0;
-        int top = l[kVer] == kAnchorNear ? l[kY] : 0;
+    case LayoutType::Anchored: {
+        int left = l[kHor] == Alignment::Near ? l[kX] : 0;
+        int top = l[kVer] == Alignment::Near ? l[kY] : 0;
         int width = 0;
         if (l[kWType] == kSizeFixed)
             width = l[kW];
@@ -132,21 +124,21 @@ void MrvQControlBase::relayout()
         else if (l[kHType] == kSizeStretch)
             height = ph - l[kH] - top;
         // C++ integer division truncates toward zero, as the rule wants.
-        if (l[kHor] == kAnchorCentre)
+        if (l[kHor] == Alignment::Centre)
             left = l[kX] + (pw - width) / 2;
-        else if (l[kHor] == kAnchorFar)
+        else if (l[kHor] == Alignment::Far)
             left = pw - l[kX] - width;
-        if (l[kVer] == kAnchorCentre)
+        if (l[kVer] == Alignment::Centre)
             top = l[kY] + (ph - height) / 2;
-        else if (l[kVer] == kAnchorFar)
+        else if (l[kVer] == Alignment::Far)
             top = ph - l[kY] - height;
         owner->setGeometry(left, top, width, height);
         break;
     }
-    case kMargins:
+    case LayoutType::Margins:
         owner->setGeometry(l[0], l[1], pw - l[2] - l[0], ph - l[3] - l[1]);
         break;
-    case kFixed:
+    case LayoutType::Fixed:
         applyFixed(owner, l);
         break;
     default:

@@ -51,9 +51,8 @@ struct StyleRecord;
 
 // The numbers the table view and the tree view remember.
 struct ScrollBarNumbers {
-    static constexpr int kDefault = 23;
-    int arrowSize = kDefault;
-    int thickness = kDefault;
+    int arrowSize = ScrollBarMetrics::DefaultArrowSize;
+    int thickness = ScrollBarMetrics::DefaultThickness;
 };
 
 // `numbers` is read and updated by the remembering rules; when null, the defaults

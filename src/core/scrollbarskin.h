@@ -2,6 +2,8 @@
 // What the framework's scroll-bar reader and proxy style need from the skinned scroll
 // bar and slider, so that they know no concrete control: a new scrollable control
 // passes its bars, a new slider-like control implements ISkinnedSlider.
+#include "base/metrics.h"
+
 #include <QSize>
 #include <QString>
 
@@ -25,7 +27,7 @@ struct ScrollBarRules {
 class IScrollBarSkin {
 public:
     // `state` 0..3 sets one record, kAllStates all four; any other value is ignored.
-    static constexpr int kAllStates = 4;
+    static constexpr int kAllStates = StateMetrics::AllStates;
 
     virtual ~IScrollBarSkin() = default;
     virtual QWidget *barWidget() = 0;

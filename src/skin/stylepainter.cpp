@@ -1,7 +1,9 @@
 #include "skin/stylepainter.h"
 
-#include <algorithm>
+#include "base/metrics.h"
 #include "skin/skinstore.h"
+
+#include <algorithm>
 
 #include <QBrush>
 #include <QCache>
@@ -30,10 +32,6 @@ constexpr int kElideModeNever = 3;
 // The ellipsis is fitted into the full width less this many pixels.
 constexpr int kElideSlack = 2;
 constexpr qreal kVerticalTextAngle = 90.0; // clockwise on a y-down device
-
-constexpr int kAlignLeft = 0;
-constexpr int kAlignCenter = 1;
-constexpr int kAlignRight = 2; // also bottom for the vertical rule
 
 // Cache bounds: composed nine-slice images by their size in KiB, shortened texts by count.
 constexpr int kComposedCacheKiB = 8 * 1024;
@@ -110,15 +108,15 @@ Qt::Alignment textAlignment(const FontRecord &font)
 {
     Qt::Alignment a;
     switch (font.hor) {
-    case kAlignLeft: a |= Qt::AlignLeft; break;
-    case kAlignCenter: a |= Qt::AlignHCenter; break;
-    case kAlignRight: a |= Qt::AlignRight; break;
+    case Alignment::Near: a |= Qt::AlignLeft; break;
+    case Alignment::Centre: a |= Qt::AlignHCenter; break;
+    case Alignment::Far: a |= Qt::AlignRight; break;
     default: break;
     }
     switch (font.ver) {
-    case kAlignLeft: a |= Qt::AlignTop; break;
-    case kAlignCenter: a |= Qt::AlignVCenter; break;
-    case kAlignRight: a |= Qt::AlignBottom; break;
+    case Alignment::Near: a |= Qt::AlignTop; break;
+    case Alignment::Centre: a |= Qt::AlignVCenter; break;
+    case Alignment::Far: a |= Qt::AlignBottom; break;
     default: break;
     }
     return a;
@@ -128,9 +126,9 @@ Qt::Alignment textAlignment(const FontRecord &font)
 int placeAlong(int rule, int origin, int extent, int imageExtent)
 {
     switch (rule) {
-    case kAlignLeft: return origin;
-    case kAlignCenter: return origin + (extent - imageExtent) / 2; // C++ division truncates toward zero
-    case kAlignRight: return origin + extent - imageExtent;
+    case Alignment::Near: return origin;
+    case Alignment::Centre: return origin + (extent - imageExtent) / 2; // C++ division truncates toward zero
+    case Alignment::Far: return origin + extent - imageExtent;
     default: return 0;
     }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "base/gbk.h"
+#include "base/metrics.h"
 
 namespace MrvQtLib {
 
@@ -48,16 +49,25 @@ struct FontRecord {
     int x = 0;
     int y = 0;
     bool isHor = true;
-    int hor = 0;
-    int ver = 1;
+    int hor = Alignment::Near;
+    int ver = Alignment::Centre;
     int elideMode = 1;
 };
 
 struct IconPlacement {
     int x = 0;
     int y = 0;
-    int hor = 0;
-    int ver = 0;
+    int hor = Alignment::Near;
+    int ver = Alignment::Near;
 };
+
+// An icon centred both ways in its target, as buttons and arrows show theirs.
+inline IconPlacement centredIcon()
+{
+    IconPlacement p;
+    p.hor = Alignment::Centre;
+    p.ver = Alignment::Centre;
+    return p;
+}
 
 } // namespace MrvQtLib

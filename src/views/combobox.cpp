@@ -10,7 +10,6 @@
 namespace MrvQtLib {
 
 namespace {
-constexpr int kStateCount = 4;
 constexpr int kItemHeight = 25;
 // First slot of each group of four; the first slot of a group fills the whole group.
 constexpr int kBoxSlot = 0;
@@ -21,7 +20,6 @@ constexpr int kItemStyleSlot = 13; // 13 plain, 14 hover, 15 selected (16 does n
 constexpr int kItemFontSlot = 17;  // 17 plain, 18 hover, 19 selected (20 does nothing)
 constexpr int kItemSlots = 3;
 constexpr const char *kSampleItems[] = {"Item1", "Item2", "Item3"};
-const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
 } // namespace
 
@@ -43,9 +41,9 @@ bool MrvQComboBoxImpl::load(const Json::Value &element)
             store.findStyle(name, popupStyle);
             return;
         }
-        loadLook(boxStyle, kBoxSlot, kStateCount, slot, name)
-            || loadLook(arrowStyle, kArrowSlot, kStateCount, slot, name)
-            || loadLook(textFont, kTextFontSlot, kStateCount, slot, name)
+        loadLook(boxStyle, kBoxSlot, StateMetrics::Count, slot, name)
+            || loadLook(arrowStyle, kArrowSlot, StateMetrics::Count, slot, name)
+            || loadLook(textFont, kTextFontSlot, StateMetrics::Count, slot, name)
             || loadLook(itemStyle, kItemStyleSlot, kItemSlots, slot, name)
             || loadLook(itemFont, kItemFontSlot, kItemSlots, slot, name);
     });
@@ -80,7 +78,7 @@ void MrvQComboBoxImpl::draw(QPainter *painter, const QRect &rect)
 {
     QWidget *w = owner();
     const int s = state();
-    if (!painter || !w || s < 0 || s >= kStateCount)
+    if (!painter || !w || s < 0 || s >= StateMetrics::Count)
         return;
     const auto *box = qobject_cast<const QComboBox *>(w);
     const QString text = box ? box->currentText() : QString();
@@ -88,10 +86,7 @@ void MrvQComboBoxImpl::draw(QPainter *painter, const QRect &rect)
 
     drawStyle(painter, boxStyle[s], rect);
     drawStyle(painter, arrowStyle[s], arrow);
-    IconPlacement centred;
-    centred.hor = 1;
-    centred.ver = 1;
-    drawIcon(painter, arrowIcon[s], centred, arrow);
+    drawIcon(painter, arrowIcon[s], centredIcon(), arrow);
     // Over the full width: the font's offsets and alignment keep it clear of the arrow.
     drawText(painter, text, textFont[s], rect.left(), rect.top(), w->width(), w->height(), true);
 }
@@ -152,7 +147,7 @@ MrvQComboList::MrvQComboList(MrvQComboBoxImpl *state, QWidget *parent)
     setItemDelegate(&m_delegate);
     viewport()->installEventFilter(this);
     setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
 }
 
 // The view holds the delegate through a guarded pointer, so the embedded delegate

@@ -32,14 +32,14 @@ public:
     // Indexes into itemStyle / itemFont.
     enum ItemLook { PlainItem = 0, HoverItem = 1, SelectedItem = 2, FourthItem = 3 };
 
-    QString arrowIcon[4];
+    QString arrowIcon[StateMetrics::Count];
     int itemHeight = 25;
-    StyleRecord boxStyle[4];
-    StyleRecord arrowStyle[4];
-    FontRecord textFont[4];
+    StyleRecord boxStyle[StateMetrics::Count];
+    StyleRecord arrowStyle[StateMetrics::Count];
+    FontRecord textFont[StateMetrics::Count];
     StyleRecord popupStyle;
-    StyleRecord itemStyle[4];
-    FontRecord itemFont[4];
+    StyleRecord itemStyle[StateMetrics::Count];
+    FontRecord itemFont[StateMetrics::Count];
 };
 
 class MrvQComboItemDelegate : public QItemDelegate {

@@ -18,7 +18,6 @@ constexpr int kItemStyleSlot = 2; // 2 plain (fills all), 3 hover, 4 selected
 constexpr int kItemFontSlot = 6;  // 6 plain (fills all), 7 hover, 8 selected
 constexpr int kItemSlots = 3;
 constexpr int kSampleItemCount = 20;
-const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
 } // namespace
 
@@ -118,7 +117,7 @@ MrvQList::MrvQList(QWidget *parent) : MrvQControl<QListWidget, MrvQListImpl, Con
     setVerticalScrollBar(m_vbar);
     setHorizontalScrollBar(m_hbar);
     setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
     viewport()->installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking, true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

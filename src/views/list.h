@@ -36,8 +36,8 @@ public:
 
     int itemHeight = 20;
     StyleRecord backgroundStyle;
-    StyleRecord itemStyle[4];
-    FontRecord itemFont[4];
+    StyleRecord itemStyle[StateMetrics::Count];
+    FontRecord itemFont[StateMetrics::Count];
 };
 
 class MrvQListItemDelegate : public QItemDelegate {

@@ -22,7 +22,6 @@ constexpr int kPlainRowSlot = 2; // also fills the hover and selected looks
 constexpr int kHoverRowSlot = 3;
 constexpr int kSelectedRowSlot = 4;
 constexpr int kListMode = 0; // "itemMode": 0 list, anything else icons
-const char kTransparentView[] = "background-color: rgba(0, 0, 0, 0);";
 
 StyleRecord noBackground()
 {
@@ -295,7 +294,7 @@ MrvQListView::MrvQListView(QWidget *parent) : MrvQControl<QListView, MrvQListVie
     setHorizontalScrollBar(m_hbar);
     setFrameStyle(0);
     viewport()->setBackgroundRole(QPalette::NoRole);
-    setStyleSheet(QString::fromUtf8(kTransparentView));
+    setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
     viewport()->installEventFilter(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSpacing(kDefaultSpacing);

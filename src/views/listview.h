@@ -49,7 +49,7 @@ public:
     int itemWidth = 20;
     QPointer<MrvQContainer> templateRoot;
     StyleRecord backgroundStyle;
-    StyleRecord itemStyle[4];
+    StyleRecord itemStyle[StateMetrics::Count];
     QMap<int, ControlRects> rowRects;
 };
 

@@ -11,10 +11,6 @@
 
 namespace MrvQtLib {
 
-namespace {
-const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
-} // namespace
-
 // ---------------------------------------------------------------------------
 // MrvQScrollViewImpl
 
@@ -63,7 +59,7 @@ MrvQScrollView::MrvQScrollView(QWidget *parent) : MrvQControl<QScrollArea, MrvQS
     setHorizontalScrollBar(m_hbar);
     setVerticalScrollBar(m_vbar);
     setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
     viewport()->installEventFilter(this);
 }
 

@@ -16,7 +16,6 @@
 namespace MrvQtLib {
 
 namespace {
-constexpr int kLookCount = 4;
 constexpr int kBackgroundSlot = 0;
 constexpr int kItemStyleSlot = 2;   // 2..5
 constexpr int kItemFontSlot = 6;    // 6..9
@@ -27,7 +26,6 @@ constexpr int kCheckTextGap = 10;    // text of a checked cell starts after the 
 constexpr int kIconGap = 10;         // extra width of a cell icon's area
 constexpr int kSampleColumns = 5;
 constexpr int kSampleRows = 100;
-const char kTransparentViewport[] = "background-color: rgba(0, 0, 0, 0);";
 
 // The full-width strip of the viewport that holds the row of `cell`.
 QRect rowStrip(const QAbstractItemView *view, const QRect &cell)
@@ -52,7 +50,7 @@ MrvQTableViewImpl::MrvQTableViewImpl(QWidget *ownerWidget) : MrvQControlBaseImpl
     StyleRecord none;
     none.valid = false;
     none.colorOnly = true;
-    for (int s = 0; s < kLookCount; ++s) {
+    for (int s = 0; s < StateMetrics::Count; ++s) {
         checkStamp->setUncheckedBackground(s, none);
         checkStamp->setCheckedBackground(s, none);
     }
@@ -88,10 +86,10 @@ bool MrvQTableViewImpl::load(const Json::Value &element)
             store.findStyle(name, backgroundStyle);
             return;
         }
-        loadLook(itemStyle, kItemStyleSlot, kLookCount, slot, name)
-            || loadLook(itemFont, kItemFontSlot, kLookCount, slot, name)
-            || loadLook(headerStyle, kHeaderStyleSlot, kLookCount, slot, name)
-            || loadLook(headerFont, kHeaderFontSlot, kLookCount, slot, name);
+        loadLook(itemStyle, kItemStyleSlot, StateMetrics::Count, slot, name)
+            || loadLook(itemFont, kItemFontSlot, StateMetrics::Count, slot, name)
+            || loadLook(headerStyle, kHeaderStyleSlot, StateMetrics::Count, slot, name)
+            || loadLook(headerFont, kHeaderFontSlot, StateMetrics::Count, slot, name);
     });
 
     auto *table = qobject_cast<MrvQTableView *>(owner());
@@ -196,10 +194,7 @@ void MrvQTableViewitemDelegate::paint(QPainter *painter, const QStyleOptionViewI
     if (icon) {
         painter->save();
         painter->setClipRect(cell, Qt::IntersectClip);
-        IconPlacement centred;
-        centred.hor = 1;
-        centred.ver = 1;
-        StylePainter::drawIcon(painter, iconName, centred, iconRect);
+        StylePainter::drawIcon(painter, iconName, centredIcon(), iconRect);
         painter->restore();
     }
 
@@ -371,7 +366,7 @@ MrvQTableView::MrvQTableView(QWidget *parent) : MrvQControl<QTableView, MrvQTabl
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromUtf8(kTransparentViewport));
+    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
     viewport()->installEventFilter(this);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

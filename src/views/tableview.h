@@ -50,15 +50,15 @@ public:
     enum RowLook { PlainRow = 0, HoverRow = 1, SelectedRow = 2, FourthRow = 3 };
 
     StyleRecord backgroundStyle;
-    FontRecord itemFont[4];
-    StyleRecord itemStyle[4];
-    StyleRecord headerStyle[4];
-    FontRecord headerFont[4];
+    FontRecord itemFont[StateMetrics::Count];
+    StyleRecord itemStyle[StateMetrics::Count];
+    StyleRecord headerStyle[StateMetrics::Count];
+    FontRecord headerFont[StateMetrics::Count];
     int hoverRow = -1;
     // Guarded: the host may change or reset its model between two mouse moves.
     QPersistentModelIndex hoverIndex;
-    int scrollBarThickness = 23;
-    int scrollBarArrowSize = 23;
+    int scrollBarThickness = ScrollBarMetrics::DefaultThickness;
+    int scrollBarArrowSize = ScrollBarMetrics::DefaultArrowSize;
     MrvQCheckBox *checkStamp = nullptr; // hidden; only its draw is used
     bool showChecks = false;
     QSize checkSize{24, 24};

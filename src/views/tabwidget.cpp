@@ -13,7 +13,6 @@ constexpr int kDefaultItemSize = 50;
 constexpr int kBackgroundSlot = 0;
 constexpr int kFirstTabStyleSlot = 1; // 1..4: plain (fills all), hover, current, fourth
 constexpr int kFirstTabFontSlot = 5;  // 5..8: the same for fonts
-constexpr int kLookCount = 4;
 constexpr const char *kSampleTabs[] = {"item1", "item2", "item3"};
 
 } // namespace
@@ -31,8 +30,8 @@ bool MrvQTabWidgetImpl::load(const Json::Value &element)
     forEachStyleEntry(element, [&](const QString &name, int slot) {
         if (slot == kBackgroundSlot)
             store.findStyle(name, backgroundStyle);
-        else if (!loadLook(tabStyle, kFirstTabStyleSlot, kLookCount, slot, name))
-            loadLook(tabFont, kFirstTabFontSlot, kLookCount, slot, name);
+        else if (!loadLook(tabStyle, kFirstTabStyleSlot, StateMetrics::Count, slot, name))
+            loadLook(tabFont, kFirstTabFontSlot, StateMetrics::Count, slot, name);
     });
 
     const Json::Value *attr = jsonMember(element, "attr");

@@ -41,8 +41,8 @@ public:
     int itemSize = 50;
     QStringList tabs;
     StyleRecord backgroundStyle;
-    StyleRecord tabStyle[4];
-    FontRecord tabFont[4];
+    StyleRecord tabStyle[StateMetrics::Count];
+    FontRecord tabFont[StateMetrics::Count];
 };
 
 class MrvQTabWidget : public MrvQControl<QWidget, MrvQTabWidgetImpl> {

@@ -13,12 +13,10 @@ namespace MrvQtLib {
 
 namespace {
 constexpr int kDefaultItemHeight = 20; // what an "itemHeight" of 0 means
-constexpr int kLookCount = 4;
 constexpr int kBackgroundSlot = 0;
 constexpr int kItemStyleSlot = 2; // 2 plain (fills all), 3 hover, 4 selected, 5 fourth
 constexpr int kItemFontSlot = 6;  // 6 plain (fills all), 7 hover, 8 selected, 9 fourth
 constexpr int kSampleRowCount = 100;
-const char kTransparentTree[] = "background-color: rgba(0, 0, 0, 0);";
 
 } // namespace
 
@@ -40,8 +38,8 @@ bool MrvQTreeViewImpl::load(const Json::Value &element)
     forEachStyleEntry(element, [&](const QString &name, int slot) {
         if (slot == kBackgroundSlot)
             store.findStyle(name, backgroundStyle);
-        else if (!loadLook(itemStyle, kItemStyleSlot, kLookCount, slot, name))
-            loadLook(itemFont, kItemFontSlot, kLookCount, slot, name);
+        else if (!loadLook(itemStyle, kItemStyleSlot, StateMetrics::Count, slot, name))
+            loadLook(itemFont, kItemFontSlot, StateMetrics::Count, slot, name);
     });
 
     if (auto *tree = qobject_cast<MrvQTreeView *>(owner())) {
@@ -186,7 +184,7 @@ MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeVie
     setHorizontalScrollBar(m_hbar);
     setItemDelegate(m_delegate);
 
-    setStyleSheet(QString::fromUtf8(kTransparentTree));
+    setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
     viewport()->installEventFilter(this);
     // Rows are painted from the skin; Qt would still fill the branch area of a selected
     // row with the palette's highlight, a colour the skin never chose.

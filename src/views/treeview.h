@@ -38,12 +38,12 @@ public:
     // Indexes into itemStyle / itemFont.
     enum RowLook { PlainRow = 0, HoverRow = 1, SelectedRow = 2, FourthRow = 3 };
 
-    int scrollBarThickness = ScrollBarNumbers::kDefault;
-    int scrollBarArrowSize = ScrollBarNumbers::kDefault;
+    int scrollBarThickness = ScrollBarMetrics::DefaultThickness;
+    int scrollBarArrowSize = ScrollBarMetrics::DefaultArrowSize;
     int itemHeight = 0;
     StyleRecord backgroundStyle;
-    StyleRecord itemStyle[4];
-    FontRecord itemFont[4];
+    StyleRecord itemStyle[StateMetrics::Count];
+    FontRecord itemFont[StateMetrics::Count];
 };
 
 class MrvQTreeViewItemDelegate : public QItemDelegate {
