@@ -81,13 +81,9 @@ Qt::CursorShape MrvQWindowImpl::cursorForZone(int zone)
 // ---------------------------------------------------------------------------
 // MrvQWindow
 
-MrvQWindow::MrvQWindow(QWidget *parent) : QDialog(parent), m_impl(new MrvQWindowImpl(this)) {}
+MrvQWindow::MrvQWindow(QWidget *parent) : QDialog(parent), m_impl(std::make_unique<MrvQWindowImpl>(this)) {}
 
-MrvQWindow::~MrvQWindow()
-{
-    delete m_impl;
-    m_impl = nullptr;
-}
+MrvQWindow::~MrvQWindow() = default;
 
 void MrvQWindow::setDragEnabled(bool on)
 {
@@ -118,7 +114,7 @@ void MrvQWindow::setOnlyDragCaption(bool on)
 // The dialog's own press handling is not wanted: the window decides alone.
 void MrvQWindow::mousePressEvent(QMouseEvent *event)
 {
-    MrvQWindowImpl *d = m_impl;
+    MrvQWindowImpl *d = m_impl.get();
     const QPoint p = event->pos();
     if (d->resizeEnabled && !isMaximized()) {
         const int zone = MrvQWindowImpl::pressZoneAt(p, width(), height(), d->borderWidth);
@@ -134,7 +130,7 @@ void MrvQWindow::mousePressEvent(QMouseEvent *event)
 
 void MrvQWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    MrvQWindowImpl *d = m_impl;
+    MrvQWindowImpl *d = m_impl.get();
     const QPoint p = event->pos();
     const QPoint g = event->globalPos();
     if (d->resizeEnabled && !isMaximized()) {
@@ -163,7 +159,7 @@ void MrvQWindow::mouseMoveEvent(QMouseEvent *event)
 // past the point where the minimum was reached.
 void MrvQWindow::resizeStep(const QPoint &g)
 {
-    MrvQWindowImpl *d = m_impl;
+    MrvQWindowImpl *d = m_impl.get();
     const int zone = d->resizeZone;
     const int dx = g.x() - d->lastGlobalPos.x();
     const int dy = g.y() - d->lastGlobalPos.y();
@@ -219,7 +215,7 @@ void MrvQWindow::resizeStep(const QPoint &g)
 void MrvQWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_UNUSED(event)
-    MrvQWindowImpl *d = m_impl;
+    MrvQWindowImpl *d = m_impl.get();
     if (d->resizeEnabled && d->resizeZone != MrvQWindowImpl::None) {
         d->resizeZone = MrvQWindowImpl::None;
         setCursor(Qt::ArrowCursor);

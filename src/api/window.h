@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <memory>
+
 namespace MrvQtLib {
 
 // The window's settings and mouse state. Uses none of the base's visual-state handling.
@@ -68,7 +70,7 @@ public:
     void setMinWidth(int w);
     void setOnlyDragCaption(bool on);
 
-    MrvQWindowImpl *windowImpl() const { return m_impl; }
+    MrvQWindowImpl *windowImpl() const { return m_impl.get(); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -82,7 +84,7 @@ protected:
 private:
     void resizeStep(const QPoint &globalPos);
 
-    MrvQWindowImpl *m_impl = nullptr;
+    std::unique_ptr<MrvQWindowImpl> m_impl;
 };
 
 } // namespace MrvQtLib

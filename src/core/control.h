@@ -23,6 +23,8 @@
 #include <QPaintEvent>
 #include <QWidget>
 
+#include <memory>
+
 namespace MrvQtLib {
 
 // Forward: mouse, enter and leave go to the state object's hooks and paint to its
@@ -34,14 +36,12 @@ template <class QtBase, class Impl, ControlEvents Events = ControlEvents::Forwar
 class MrvQControl : public QtBase, public IMrvQControlBase {
 public:
     explicit MrvQControl(QWidget *parent = nullptr)
-        : QtBase(parent), m_base(this), m_impl(new Impl(this))
+        : QtBase(parent), m_base(this), m_impl(std::make_unique<Impl>(this))
     {
     }
-    ~MrvQControl() override
-    {
-        delete m_impl;
-        m_impl = nullptr;
-    }
+    // The state object goes here, before QWidget's destructor deletes the children:
+    // a child that still points at it must not paint from it after this point.
+    ~MrvQControl() override = default;
 
     MrvQControlBase *controlBase() override { return &m_base; }
     bool loadAttributes(const Json::Value &element) override
@@ -80,7 +80,7 @@ public:
             *out = m_base.layout;
     }
     int layoutType() override { return m_base.layoutType; }
-    MrvQControlBaseImpl *impl() override { return m_impl; }
+    MrvQControlBaseImpl *impl() override { return m_impl.get(); }
     void finishLoad() override
     {
         if (m_impl)
@@ -88,7 +88,7 @@ public:
     }
 
     // The state object with its own type.
-    Impl *d() const { return m_impl; }
+    Impl *d() const { return m_impl.get(); }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override
@@ -151,7 +151,8 @@ protected:
     }
 
     MrvQControlBase m_base;
-    Impl *m_impl;
+    // Owned; never null while the control lives.
+    std::unique_ptr<Impl> m_impl;
 
 private:
     void setNumbers(std::initializer_list<int> values, int count)

@@ -309,8 +309,6 @@ MrvQListView::MrvQListView(QWidget *parent) : MrvQControl<QListView, MrvQListVie
 MrvQListView::~MrvQListView()
 {
     // The view holds the delegate through a guarded pointer only.
-    delete m_impl;
-    m_impl = nullptr;
     delete m_delegate;
     m_delegate = nullptr;
 }

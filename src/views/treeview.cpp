@@ -200,12 +200,11 @@ MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeVie
 
 MrvQTreeView::~MrvQTreeView()
 {
-    // The state object goes before the widgets that point at it paint again; the
-    // view holds the delegate through a guarded pointer only.
+    // The template deletes the state object after this body; the corner and the
+    // viewport, deleted later with the children, forget it first. The view holds the
+    // delegate through a guarded pointer only.
     m_corner->setState(nullptr);
     m_viewport->setState(nullptr);
-    delete m_impl;
-    m_impl = nullptr;
     delete m_delegate;
     m_delegate = nullptr;
 }
