@@ -34,25 +34,6 @@ void leftCentred(IconPlacement &p)
     p.ver = Alignment::Centre;
 }
 
-// Slots 0..7 of both controls; true when the slot is a background slot.
-bool applyBackgroundSlot(StyleRecord (&unchecked)[StateMetrics::Count], StyleRecord (&checked)[StateMetrics::Count], const QString &name, int slot)
-{
-    if (slot < kUncheckedStyleSlot || slot >= kCheckedStyleSlot + StateMetrics::Count)
-        return false;
-    StyleRecord(&set)[StateMetrics::Count] = slot < kCheckedStyleSlot ? unchecked : checked;
-    const int s = slot < kCheckedStyleSlot ? slot - kUncheckedStyleSlot : slot - kCheckedStyleSlot;
-    StyleRecord rec = set[s];
-    if (!SkinStore::instance().findStyle(name, rec))
-        return true;
-    if (s == Normal) {
-        for (StyleRecord &r : set)
-            r = rec;
-    } else {
-        set[s] = rec;
-    }
-    return true;
-}
-
 void setBackground(StyleRecord (&set)[StateMetrics::Count], int state, const StyleRecord &style)
 {
     if (state >= 0 && state < StateMetrics::Count) {
@@ -83,27 +64,34 @@ void readButtonText(const Json::Value &attr, QWidget *owner)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// MrvQCheckBox
+// MrvQCheckableImpl
 
-MrvQCheckBoxImpl::MrvQCheckBoxImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
+MrvQCheckableImpl::MrvQCheckableImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
 {
     leftCentred(iconPlacement);
     invalidate(uncheckedBackgrounds);
     invalidate(checkedBackgrounds);
 }
 
-bool MrvQCheckBoxImpl::load(const Json::Value &element)
+bool MrvQCheckableImpl::loadCheckable(const Json::Value &element, bool isRadio)
 {
     if (element.isNull())
         return false;
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (applyBackgroundSlot(uncheckedBackgrounds, checkedBackgrounds, name, slot))
+        if (loadLook(uncheckedBackgrounds, kUncheckedStyleSlot, StateMetrics::Count, slot, name)
+            || loadLook(checkedBackgrounds, kCheckedStyleSlot, StateMetrics::Count, slot, name))
             return;
-        if (slot == kUncheckedFontSlot)
-            store.findFont(name, uncheckedFont);
-        else if (slot == kCheckedFontSlot)
+        if (slot == kUncheckedFontSlot) {
+            FontRecord rec = uncheckedFont;
+            if (store.findFont(name, rec)) {
+                uncheckedFont = rec;
+                if (isRadio)
+                    checkedFont = rec;
+            }
+        } else if (slot == kCheckedFontSlot) {
             store.findFont(name, checkedFont);
+        }
     });
 
     const Json::Value *attr = jsonMember(element, "attr");
@@ -111,21 +99,40 @@ bool MrvQCheckBoxImpl::load(const Json::Value &element)
         readButtonText(*attr, owner());
         readBool(*attr, "showIcon", showIcon);
         readBool(*attr, "showText", showText);
+        if (isRadio)
+            readBool(*attr, "pushlike", pushlike);
         readUtf8(*attr, "iconPath", iconPath);
         readUtf8(*attr, "hotIconPath", hotIconPath);
         readUtf8(*attr, "siconPath", siconPath);
         readUtf8(*attr, "sHotIconPath", sHotIconPath);
-        readInt(*attr, "iconHor", iconPlacement.hor);
-        readInt(*attr, "iconVer", iconPlacement.ver);
+        // The radio button keeps its placement for a -1.
+        const auto readPlacement = [&](const char *key, int &field) {
+            int v = field;
+            if (readInt(*attr, key, v) && !(isRadio && v == kIgnoredPlacement))
+                field = v;
+        };
+        readPlacement("iconHor", iconPlacement.hor);
+        readPlacement("iconVer", iconPlacement.ver);
         readInt(*attr, "iconX", iconPlacement.x);
         readInt(*attr, "iconY", iconPlacement.y);
     }
-    // A hover icon given as empty falls back to the normal one.
-    if (hotIconPath.isEmpty())
-        hotIconPath = iconPath;
-    if (sHotIconPath.isEmpty())
-        sHotIconPath = siconPath;
+    // A check box's hover icon given as empty falls back to the normal one.
+    if (!isRadio) {
+        if (hotIconPath.isEmpty())
+            hotIconPath = iconPath;
+        if (sHotIconPath.isEmpty())
+            sHotIconPath = siconPath;
+    }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// MrvQCheckBox
+
+MrvQCheckBoxImpl::MrvQCheckBoxImpl(QWidget *ownerWidget) : MrvQCheckableImpl(ownerWidget)
+{
+    iconPath = hotIconPath = QStringLiteral("IDB_UNCHECK");
+    siconPath = sHotIconPath = QStringLiteral("IDB_CHECKED");
 }
 
 void MrvQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
@@ -196,51 +203,7 @@ void MrvQCheckBox::setShowText(bool show)
 // ---------------------------------------------------------------------------
 // MrvQRadioButton
 
-MrvQRadioButtonImpl::MrvQRadioButtonImpl(QWidget *ownerWidget) : MrvQControlBaseImpl(ownerWidget)
-{
-    leftCentred(iconPlacement);
-    invalidate(uncheckedBackgrounds);
-    invalidate(checkedBackgrounds);
-}
-
-bool MrvQRadioButtonImpl::load(const Json::Value &element)
-{
-    if (element.isNull())
-        return false;
-    SkinStore &store = SkinStore::instance();
-    forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (applyBackgroundSlot(uncheckedBackgrounds, checkedBackgrounds, name, slot))
-            return;
-        if (slot == kUncheckedFontSlot) {
-            FontRecord rec = uncheckedFont;
-            if (store.findFont(name, rec))
-                uncheckedFont = checkedFont = rec;
-        } else if (slot == kCheckedFontSlot) {
-            store.findFont(name, checkedFont);
-        }
-    });
-
-    const Json::Value *attr = jsonMember(element, "attr");
-    if (jsonIsObject(attr)) {
-        readButtonText(*attr, owner());
-        readBool(*attr, "showIcon", showIcon);
-        readBool(*attr, "showText", showText);
-        readBool(*attr, "pushlike", pushlike);
-        readUtf8(*attr, "iconPath", iconPath);
-        readUtf8(*attr, "hotIconPath", hotIconPath);
-        readUtf8(*attr, "siconPath", siconPath);
-        readUtf8(*attr, "sHotIconPath", sHotIconPath);
-        int v = kIgnoredPlacement;
-        if (readInt(*attr, "iconHor", v) && v != kIgnoredPlacement)
-            iconPlacement.hor = v;
-        v = kIgnoredPlacement;
-        if (readInt(*attr, "iconVer", v) && v != kIgnoredPlacement)
-            iconPlacement.ver = v;
-        readInt(*attr, "iconX", iconPlacement.x);
-        readInt(*attr, "iconY", iconPlacement.y);
-    }
-    return true;
-}
+MrvQRadioButtonImpl::MrvQRadioButtonImpl(QWidget *ownerWidget) : MrvQCheckableImpl(ownerWidget) {}
 
 void MrvQRadioButtonImpl::draw(QPainter *painter, const QRect &rect)
 {

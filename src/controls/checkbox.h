@@ -10,22 +10,17 @@
 
 namespace MrvQtLib {
 
-class MrvQCheckBoxImpl : public MrvQControlBaseImpl {
+// What the check box and the radio button share: the looks and one load for both,
+// told apart by `isRadio` where they differ (as qcommonstyle.cpp draws both).
+class MrvQCheckableImpl : public MrvQControlBaseImpl {
     Q_OBJECT
 public:
-    explicit MrvQCheckBoxImpl(QWidget *owner);
+    explicit MrvQCheckableImpl(QWidget *owner);
 
-    // "style" slots 0..3 unchecked backgrounds (0 = all states), 4..7 checked
-    // backgrounds (4 = all states), 8 unchecked font, 9 checked font; "attr".
-    bool load(const Json::Value &element);
-    void draw(QPainter *painter, const QRect &rect) override;
-
-    QString iconPath = QStringLiteral("IDB_UNCHECK");
-    QString hotIconPath = QStringLiteral("IDB_UNCHECK");
-    QString siconPath = QStringLiteral("IDB_CHECKED");
-    QString sHotIconPath = QStringLiteral("IDB_CHECKED");
-    QString sDisabledIconPath; // no key sets the disabled icons: a disabled box shows none
-    QString disabledIconPath;
+    QString iconPath;
+    QString hotIconPath;
+    QString siconPath;
+    QString sHotIconPath;
     IconPlacement iconPlacement;
     FontRecord uncheckedFont;
     FontRecord checkedFont;
@@ -33,6 +28,27 @@ public:
     bool showText = true;
     StyleRecord uncheckedBackgrounds[StateMetrics::Count];
     StyleRecord checkedBackgrounds[StateMetrics::Count];
+    bool pushlike = false; // radio button: true keeps the text where it is, not right of the icon
+
+protected:
+    // "style" slots 0..3 unchecked backgrounds (0 = all states), 4..7 checked
+    // backgrounds (4 = all states), 8 unchecked font (the radio button's fills both),
+    // 9 checked font; then "attr". The radio button also reads "pushlike" and ignores
+    // an "iconHor"/"iconVer" of -1; the check box's empty hover icons fall back to the
+    // normal ones.
+    bool loadCheckable(const Json::Value &element, bool isRadio);
+};
+
+class MrvQCheckBoxImpl : public MrvQCheckableImpl {
+    Q_OBJECT
+public:
+    explicit MrvQCheckBoxImpl(QWidget *owner);
+
+    bool load(const Json::Value &element) { return loadCheckable(element, false); }
+    void draw(QPainter *painter, const QRect &rect) override;
+
+    QString sDisabledIconPath; // no key sets the disabled icons: a disabled box shows none
+    QString disabledIconPath;
 };
 
 class MrvQCheckBox : public MrvQControl<QCheckBox, MrvQCheckBoxImpl> {
@@ -52,27 +68,13 @@ public:
     void setShowText(bool show);
 };
 
-class MrvQRadioButtonImpl : public MrvQControlBaseImpl {
+class MrvQRadioButtonImpl : public MrvQCheckableImpl {
     Q_OBJECT
 public:
     explicit MrvQRadioButtonImpl(QWidget *owner);
 
-    // As the check box, except that slot 8 fills both fonts.
-    bool load(const Json::Value &element);
+    bool load(const Json::Value &element) { return loadCheckable(element, true); }
     void draw(QPainter *painter, const QRect &rect) override;
-
-    QString iconPath;
-    QString hotIconPath;
-    QString siconPath;
-    QString sHotIconPath;
-    IconPlacement iconPlacement;
-    bool showIcon = true;
-    bool showText = true;
-    bool pushlike = false; // true: the text is not moved right of the icon
-    FontRecord uncheckedFont;
-    FontRecord checkedFont;
-    StyleRecord uncheckedBackgrounds[StateMetrics::Count];
-    StyleRecord checkedBackgrounds[StateMetrics::Count];
 };
 
 class MrvQRadioButton : public MrvQControl<QRadioButton, MrvQRadioButtonImpl> {

@@ -2,6 +2,7 @@
 
 #include "base/designpreview.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "skin/skinstore.h"
 
 #include <QEvent>
@@ -119,23 +120,8 @@ QSize MrvQComboItemDelegate::sizeHint(const QStyleOptionViewItem &option, const 
 void MrvQComboItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
-    if (!m_state || !painter || !index.isValid())
-        return;
-    QString text;
-    if (const QAbstractItemModel *model = index.model()) {
-        const QMap<int, QVariant> data = model->itemData(index);
-        if (!data.isEmpty())
-            text = data.first().toString(); // lowest role first: the display text
-    }
-    painter->save();
-    int look = MrvQComboBoxImpl::PlainItem;
-    if (option.state & QStyle::State_MouseOver)
-        look = MrvQComboBoxImpl::HoverItem;
-    else if (option.state & QStyle::State_Selected)
-        look = MrvQComboBoxImpl::SelectedItem;
-    StylePainter::drawStyle(painter, m_state->itemStyle[look], option.rect);
-    StylePainter::drawText(painter, text, m_state->itemFont[look], option.rect);
-    painter->restore();
+    if (m_state)
+        paintPlainItem(painter, option, index, m_state->itemStyle, m_state->itemFont, ItemPriority::HoverFirst);
 }
 
 // ---------------------------------------------------------------------------
@@ -145,9 +131,9 @@ MrvQComboList::MrvQComboList(MrvQComboBoxImpl *state, QWidget *parent)
     : QListView(parent), m_state(state), m_delegate(state)
 {
     setItemDelegate(&m_delegate);
-    viewport()->installEventFilter(this);
-    setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
+    ScrollAreaSetup setup;
+    setup.background = state ? &state->popupStyle : nullptr;
+    m_background = polishScrollArea(this, setup);
 }
 
 // The view holds the delegate through a guarded pointer, so the embedded delegate
@@ -158,18 +144,8 @@ void MrvQComboList::detach()
 {
     m_state = nullptr;
     m_delegate.setState(nullptr);
-}
-
-bool MrvQComboList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event && watched == viewport() && event->type() == QEvent::Paint) {
-        if (m_state) {
-            QPainter p(viewport());
-            StylePainter::drawStyle(&p, m_state->popupStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
-        }
-        return false; // the items are painted over it
-    }
-    return QListView::eventFilter(watched, event);
+    if (m_background)
+        m_background->setLook(nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 namespace MrvQtLib {
 
+class ViewportBackground;
+
 class MrvQComboBoxImpl : public MrvQControlBaseImpl {
     Q_OBJECT
 public:
@@ -65,9 +67,6 @@ public:
     explicit MrvQComboList(MrvQComboBoxImpl *state, QWidget *parent = nullptr);
     ~MrvQComboList() override;
 
-    // Paints popupStyle behind the items on each paint of the viewport.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     // Forgets the state object (the combo box is going away).
     void detach();
     MrvQComboItemDelegate *comboDelegate() { return &m_delegate; }
@@ -75,6 +74,7 @@ public:
 private:
     MrvQComboBoxImpl *m_state;
     MrvQComboItemDelegate m_delegate;
+    ViewportBackground *m_background = nullptr; // paints popupStyle behind the items
 };
 
 class MrvQComboBox : public MrvQControl<QComboBox, MrvQComboBoxImpl> {

@@ -3,6 +3,7 @@
 #include "base/designpreview.h"
 #include "controls/slider.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -86,23 +87,8 @@ QSize MrvQListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 void MrvQListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
-    if (!m_state || !painter || !index.isValid())
-        return;
-    painter->save();
-    QString text;
-    if (const QAbstractItemModel *model = index.model()) {
-        const QMap<int, QVariant> data = model->itemData(index);
-        if (!data.isEmpty())
-            text = data.first().toString(); // lowest role first: the display text
-    }
-    int look = MrvQListImpl::PlainItem;
-    if (option.state & QStyle::State_MouseOver)
-        look = MrvQListImpl::HoverItem;
-    else if (option.state & QStyle::State_Selected)
-        look = MrvQListImpl::SelectedItem;
-    StylePainter::drawStyle(painter, m_state->itemStyle[look], option.rect);
-    StylePainter::drawText(painter, text, m_state->itemFont[look], option.rect);
-    painter->restore();
+    if (m_state)
+        paintPlainItem(painter, option, index, m_state->itemStyle, m_state->itemFont, ItemPriority::HoverFirst);
 }
 
 // ---------------------------------------------------------------------------
@@ -114,14 +100,13 @@ MrvQList::MrvQList(QWidget *parent) : MrvQControl<QListWidget, MrvQListImpl, Con
     setItemDelegate(m_delegate);
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
-    setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
-    viewport()->installEventFilter(this);
-    setAttribute(Qt::WA_MouseTracking, true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ScrollAreaSetup setup;
+    setup.horizontalBar = m_hbar;
+    setup.verticalBar = m_vbar;
+    setup.background = &d()->backgroundStyle;
+    setup.mouseTracking = true;
+    setup.scrollPerPixel = true;
+    polishScrollArea(this, setup);
 }
 
 MrvQList::~MrvQList()
@@ -130,18 +115,6 @@ MrvQList::~MrvQList()
     // with the other children.
     delete m_delegate;
     m_delegate = nullptr;
-}
-
-bool MrvQList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event && watched == viewport() && event->type() == QEvent::Paint) {
-        if (d()) {
-            QPainter p(viewport());
-            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
-        }
-        return false; // the items are painted over it
-    }
-    return QListWidget::eventFilter(watched, event);
 }
 
 } // namespace MrvQtLib

@@ -62,9 +62,6 @@ public:
     ~MrvQList() override;
     QString typeName() override { return QStringLiteral("qtlist"); }
 
-    // Paints backgroundStyle over the viewport before the items.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     MrvQScrollBar *horizontalBar() const { return m_hbar; }
     MrvQScrollBar *verticalBar() const { return m_vbar; }
     MrvQListItemDelegate *listDelegate() const { return m_delegate; }

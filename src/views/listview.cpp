@@ -4,6 +4,7 @@
 #include "controls/label.h"
 #include "controls/slider.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -181,11 +182,7 @@ void MrvQListViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         return;
     }
 
-    int look = MrvQListViewImpl::PlainRow;
-    if (option.state & QStyle::State_Selected)
-        look = MrvQListViewImpl::SelectedRow;
-    else if (option.state & QStyle::State_MouseOver)
-        look = MrvQListViewImpl::HoverRow;
+    const int look = itemLook(option.state, ItemPriority::SelectedFirst);
     if (auto *container = qobject_cast<MrvQContainer *>(rootWidget))
         container->setNormalStyle(m_state->itemStyle[look]);
 
@@ -290,17 +287,17 @@ MrvQListView::MrvQListView(QWidget *parent) : MrvQControl<QListView, MrvQListVie
     setItemDelegate(m_delegate);
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
-    setFrameStyle(0);
     viewport()->setBackgroundRole(QPalette::NoRole);
-    setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
-    viewport()->installEventFilter(this);
+    ScrollAreaSetup setup;
+    setup.horizontalBar = m_hbar;
+    setup.verticalBar = m_vbar;
+    setup.background = &d()->backgroundStyle;
+    setup.sheet = SheetTarget::Area;
+    setup.mouseTracking = true;
+    setup.scrollPerPixel = true;
+    polishScrollArea(this, setup);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSpacing(kDefaultSpacing);
-    setAttribute(Qt::WA_MouseTracking, true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Every row has the template's size: Qt need not ask the delegate row by row,
     // which keeps long lists cheap to lay out.
     setUniformItemSizes(true);
@@ -311,20 +308,6 @@ MrvQListView::~MrvQListView()
     // The view holds the delegate through a guarded pointer only.
     delete m_delegate;
     m_delegate = nullptr;
-}
-
-bool MrvQListView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event && watched == viewport() && event->type() == QEvent::Paint) {
-        if (d()) {
-            QPainter p(viewport());
-            p.save();
-            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
-            p.restore();
-        }
-        return false; // the rows are painted over it
-    }
-    return QListView::eventFilter(watched, event);
 }
 
 void MrvQListView::resizeEvent(QResizeEvent *event)

@@ -94,9 +94,6 @@ public:
     ~MrvQListView() override;
     QString typeName() override { return QStringLiteral("qtlistview"); }
 
-    // Paints backgroundStyle over the viewport before the rows.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     MrvQScrollBar *horizontalBar() const { return m_hbar; }
     MrvQScrollBar *verticalBar() const { return m_vbar; }
     MrvQListViewItemDelegate *listDelegate() const { return m_delegate; }

@@ -3,6 +3,7 @@
 #include "controls/container.h"
 #include "controls/slider.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -56,26 +57,14 @@ MrvQScrollView::MrvQScrollView(QWidget *parent) : MrvQControl<QScrollArea, MrvQS
 {
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
-    setHorizontalScrollBar(m_hbar);
-    setVerticalScrollBar(m_vbar);
-    setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
-    viewport()->installEventFilter(this);
+    ScrollAreaSetup setup;
+    setup.horizontalBar = m_hbar;
+    setup.verticalBar = m_vbar;
+    setup.background = &d()->backgroundStyle;
+    polishScrollArea(this, setup);
 }
 
 MrvQScrollView::~MrvQScrollView() = default;
-
-bool MrvQScrollView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event && watched == viewport() && event->type() == QEvent::Paint) {
-        if (d()) {
-            QPainter p(viewport());
-            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
-        }
-        return false; // the content is painted over it
-    }
-    return QScrollArea::eventFilter(watched, event);
-}
 
 void MrvQScrollView::scrollContentsBy(int dx, int dy)
 {

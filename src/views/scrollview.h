@@ -41,9 +41,6 @@ public:
     ~MrvQScrollView() override;
     QString typeName() override { return QStringLiteral("qtscrollview"); }
 
-    // Paints backgroundStyle over the viewport before the content.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     MrvQScrollBar *horizontalBar() const { return m_hbar; }
     MrvQScrollBar *verticalBar() const { return m_vbar; }
 

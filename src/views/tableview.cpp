@@ -4,6 +4,7 @@
 #include "controls/checkbox.h"
 #include "controls/slider.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -352,8 +353,6 @@ MrvQTableView::MrvQTableView(QWidget *parent) : MrvQControl<QTableView, MrvQTabl
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
     m_hheader = new MrvQTableHeader(d(), Qt::Horizontal, this);
     m_vheader = new MrvQTableHeader(d(), Qt::Vertical, this);
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
     setHorizontalHeader(m_hheader);
     setVerticalHeader(m_vheader);
     m_vheader->setVisible(false);
@@ -365,12 +364,13 @@ MrvQTableView::MrvQTableView(QWidget *parent) : MrvQControl<QTableView, MrvQTabl
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setFrameStyle(0);
-    viewport()->setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
-    viewport()->installEventFilter(this);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setAttribute(Qt::WA_MouseTracking, true);
+    ScrollAreaSetup setup;
+    setup.horizontalBar = m_hbar;
+    setup.verticalBar = m_vbar;
+    setup.background = &d()->backgroundStyle;
+    setup.mouseTracking = true;
+    setup.scrollPerPixel = true;
+    polishScrollArea(this, setup);
 }
 
 MrvQTableView::~MrvQTableView()
@@ -379,18 +379,6 @@ MrvQTableView::~MrvQTableView()
     // and viewport go with the other children.
     delete m_delegate;
     m_delegate = nullptr;
-}
-
-bool MrvQTableView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event && watched == viewport() && event->type() == QEvent::Paint) {
-        if (d()) {
-            QPainter p(viewport());
-            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
-        }
-        return false; // the cells are painted over it
-    }
-    return QTableView::eventFilter(watched, event);
 }
 
 void MrvQTableView::leaveEvent(QEvent *event)

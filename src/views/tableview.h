@@ -133,9 +133,6 @@ public:
     ~MrvQTableView() override;
     QString typeName() override { return QStringLiteral("qtdatagrid"); }
 
-    // Paints backgroundStyle over the viewport before the cells.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     MrvQTableHeader *tableHorizontalHeader() const { return m_hheader; }
     MrvQTableHeader *tableVerticalHeader() const { return m_vheader; }
     MrvQScrollBar *horizontalBar() const { return m_hbar; }

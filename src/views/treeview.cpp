@@ -3,6 +3,7 @@
 #include "base/designpreview.h"
 #include "controls/slider.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "skin/skinstore.h"
 
 #include <QEvent>
@@ -98,24 +99,8 @@ QSize MrvQTreeViewItemDelegate::sizeHint(const QStyleOptionViewItem &option, con
 void MrvQTreeViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const
 {
-    if (!m_state || !painter || !index.isValid())
-        return;
-    painter->save();
-    QString text;
-    if (const QAbstractItemModel *model = index.model()) {
-        const QMap<int, QVariant> data = model->itemData(index);
-        if (!data.isEmpty())
-            text = data.first().toString(); // lowest role first: the display text
-    }
-    int look = MrvQTreeViewImpl::PlainRow;
-    if (option.state & QStyle::State_Selected)
-        look = MrvQTreeViewImpl::SelectedRow;
-    else if (option.state & QStyle::State_MouseOver)
-        look = MrvQTreeViewImpl::HoverRow;
-    const FontRecord &font = m_state->itemFont[look];
-    StylePainter::drawStyle(painter, m_state->itemStyle[look], option.rect);
-    StylePainter::drawText(painter, text, font, option.rect);
-    painter->restore();
+    if (m_state)
+        paintPlainItem(painter, option, index, m_state->itemStyle, m_state->itemFont, ItemPriority::SelectedFirst);
 }
 
 // ---------------------------------------------------------------------------
@@ -180,12 +165,18 @@ MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeVie
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
 
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
     setItemDelegate(m_delegate);
 
-    setStyleSheet(QString::fromLatin1(StyleSheets::Transparent));
-    viewport()->installEventFilter(this);
+    // The tree keeps Qt's frame, and its sheet is on the whole view.
+    ScrollAreaSetup setup;
+    setup.horizontalBar = m_hbar;
+    setup.verticalBar = m_vbar;
+    setup.background = &d()->backgroundStyle;
+    setup.sheet = SheetTarget::Area;
+    setup.frameless = false;
+    setup.mouseTracking = true;
+    setup.scrollPerPixel = true;
+    polishScrollArea(this, setup);
     // Rows are painted from the skin; Qt would still fill the branch area of a selected
     // row with the palette's highlight, a colour the skin never chose.
     QPalette pal = palette();
@@ -193,9 +184,6 @@ MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeVie
     setPalette(pal);
 
     setExpandsOnDoubleClick(true);
-    setAttribute(Qt::WA_MouseTracking, true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 MrvQTreeView::~MrvQTreeView()
@@ -207,18 +195,6 @@ MrvQTreeView::~MrvQTreeView()
     m_viewport->setState(nullptr);
     delete m_delegate;
     m_delegate = nullptr;
-}
-
-bool MrvQTreeView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event && watched == viewport() && event->type() == QEvent::Paint) {
-        if (d()) {
-            QPainter p(viewport());
-            StylePainter::drawStyle(&p, d()->backgroundStyle, QRect(0, 0, viewport()->width(), viewport()->height()));
-        }
-        return false; // the rows are painted over it
-    }
-    return QTreeView::eventFilter(watched, event);
 }
 
 } // namespace MrvQtLib

@@ -107,9 +107,6 @@ public:
     ~MrvQTreeView() override;
     QString typeName() override { return QStringLiteral("qttree"); }
 
-    // Paints backgroundStyle over the viewport before the rows.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     MrvQTreeHeader *treeHeader() const { return m_header; }
     MrvQScrollBar *horizontalBar() const { return m_hbar; }
     MrvQScrollBar *verticalBar() const { return m_vbar; }
