@@ -19,6 +19,7 @@ QString textEditSheet()
     return QStringLiteral("QTextEdit { %1 }").arg(QLatin1String(StyleSheets::Transparent));
 }
 
+constexpr int kFirstStyleSlot = 0;
 constexpr int kFirstFontSlot = 4;
 constexpr int kTipFontSlot = 8;
 constexpr int kLcdBackgroundSlot = 0;
@@ -38,16 +39,9 @@ void MrvQEditLooks::loadStyles(const Json::Value &element)
 {
     SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (slot >= 0 && slot < kFirstFontSlot) {
-            StyleRecord rec;
-            if (!store.findStyle(name, rec))
-                return;
-            if (slot == Normal)
-                for (StyleRecord &b : backgrounds)
-                    b = rec;
-            else
-                backgrounds[slot] = rec;
-        } else if (slot >= kFirstFontSlot && slot <= kTipFontSlot) {
+        if (loadLook(backgrounds, kFirstStyleSlot, StateMetrics::Count, slot, name))
+            return;
+        if (slot >= kFirstFontSlot && slot <= kTipFontSlot) {
             FontRecord rec;
             if (!store.findFont(name, rec))
                 return;

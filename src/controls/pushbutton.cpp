@@ -14,8 +14,8 @@ constexpr QRgb kHoverFill = 0xffedfbff;
 constexpr QRgb kBorderColor = 0xffcccccc;
 constexpr int kBorderSize = 1;
 
+constexpr int kFirstStyleSlot = 0;
 constexpr int kFirstFontSlot = 4;
-constexpr int kSlotCount = 8;
 
 StyleRecord borderedLook(QRgb fill)
 {
@@ -47,32 +47,9 @@ bool MrvQPushButtonImpl::load(const Json::Value &element)
     if (element.isNull())
         return false;
 
-    SkinStore &store = SkinStore::instance();
     forEachStyleEntry(element, [&](const QString &name, int slot) {
-        if (slot < 0 || slot >= kSlotCount)
-            return;
-        if (slot < kFirstFontSlot) {
-            StyleRecord rec = backgrounds[slot];
-            if (!store.findStyle(name, rec))
-                return;
-            if (slot == Normal) {
-                for (StyleRecord &b : backgrounds)
-                    b = rec;
-            } else {
-                backgrounds[slot] = rec;
-            }
-        } else {
-            const int s = slot - kFirstFontSlot;
-            FontRecord rec = fonts[s];
-            if (!store.findFont(name, rec))
-                return;
-            if (s == Normal) {
-                for (FontRecord &f : fonts)
-                    f = rec;
-            } else {
-                fonts[s] = rec;
-            }
-        }
+        loadLook(backgrounds, kFirstStyleSlot, StateMetrics::Count, slot, name)
+            || loadLook(fonts, kFirstFontSlot, StateMetrics::Count, slot, name);
     });
 
     const Json::Value *attr = jsonMember(element, "attr");

@@ -64,13 +64,8 @@ bool MrvQSliderImpl::load(const Json::Value &element)
             lookUpStyle(name, channel);
         } else if (slot == kSliderFillSlot) {
             lookUpStyle(name, channelFill);
-        } else if (slot == kSliderThumbSlot) {
-            StyleRecord rec;
-            if (lookUpStyle(name, rec))
-                for (StyleRecord &t : thumbStyles)
-                    t = rec;
-        } else if (slot > kSliderThumbSlot && slot < kSliderThumbSlot + StateMetrics::Count) {
-            lookUpStyle(name, thumbStyles[slot - kSliderThumbSlot]);
+        } else {
+            loadLook(thumbStyles, kSliderThumbSlot, StateMetrics::Count, slot, name);
         }
     });
 
@@ -281,62 +276,43 @@ void MrvQScrollBarImpl::setPartState(int &field, int value, QStyle::SubControl p
         m_owner->repaint(partRect(part));
 }
 
-void MrvQScrollBarImpl::onMouseMove(QMouseEvent *event)
+template <class Fn>
+void MrvQScrollBarImpl::forEachPart(const QMouseEvent *event, Fn fn)
 {
     if (!event)
         return;
-    const QPoint pos = event->pos();
-    // A held thumb stays pressed while dragged outside.
-    if (partRect(QStyle::SC_ScrollBarSlider).contains(pos)) {
-        if (thumbState != Hover && thumbState != Pressed)
-            setPartState(thumbState, Hover, QStyle::SC_ScrollBarSlider);
-    } else if (thumbState != Normal && thumbState != Pressed) {
-        setPartState(thumbState, Normal, QStyle::SC_ScrollBarSlider);
-    }
-    // A held arrow button is released when the pointer leaves it.
-    const struct {
-        int &field;
-        QStyle::SubControl part;
-    } arrows[] = {{downState, QStyle::SC_ScrollBarAddLine}, {upState, QStyle::SC_ScrollBarSubLine}};
-    for (const auto &a : arrows) {
-        if (partRect(a.part).contains(pos)) {
-            if (a.field != Hover && a.field != Pressed)
-                setPartState(a.field, Hover, a.part);
-        } else if (a.field != Normal) {
-            setPartState(a.field, Normal, a.part);
+    Part parts[] = {{thumbState, QStyle::SC_ScrollBarSlider, true},
+                    {downState, QStyle::SC_ScrollBarAddLine, false},
+                    {upState, QStyle::SC_ScrollBarSubLine, false}};
+    for (Part &p : parts)
+        fn(p, partRect(p.control).contains(event->pos()));
+}
+
+void MrvQScrollBarImpl::onMouseMove(QMouseEvent *event)
+{
+    forEachPart(event, [this](Part &p, bool inside) {
+        if (inside) {
+            if (p.state != Hover && p.state != Pressed)
+                setPartState(p.state, Hover, p.control);
+        } else if (p.state != Normal && !(p.isThumb && p.state == Pressed)) {
+            // A held thumb stays pressed while dragged outside; a held arrow button
+            // is released when the pointer leaves it.
+            setPartState(p.state, Normal, p.control);
         }
-    }
+    });
 }
 
 void MrvQScrollBarImpl::onPress(QMouseEvent *event)
 {
-    if (!event)
-        return;
-    const QPoint pos = event->pos();
-    const struct {
-        int &field;
-        QStyle::SubControl part;
-    } parts[] = {{thumbState, QStyle::SC_ScrollBarSlider},
-                 {downState, QStyle::SC_ScrollBarAddLine},
-                 {upState, QStyle::SC_ScrollBarSubLine}};
-    for (const auto &p : parts)
-        if (partRect(p.part).contains(pos))
-            setPartState(p.field, Pressed, p.part);
+    forEachPart(event, [this](Part &p, bool inside) {
+        if (inside)
+            setPartState(p.state, Pressed, p.control);
+    });
 }
 
 void MrvQScrollBarImpl::onRelease(QMouseEvent *event)
 {
-    if (!event)
-        return;
-    const QPoint pos = event->pos();
-    const struct {
-        int &field;
-        QStyle::SubControl part;
-    } parts[] = {{thumbState, QStyle::SC_ScrollBarSlider},
-                 {downState, QStyle::SC_ScrollBarAddLine},
-                 {upState, QStyle::SC_ScrollBarSubLine}};
-    for (const auto &p : parts)
-        setPartState(p.field, partRect(p.part).contains(pos) ? Hover : Normal, p.part);
+    forEachPart(event, [this](Part &p, bool inside) { setPartState(p.state, inside ? Hover : Normal, p.control); });
 }
 
 void MrvQScrollBarImpl::onLeave(QEvent *event)

@@ -94,6 +94,15 @@ public:
     IconPlacement downPlacement;
 
 private:
+    // One of the three parts with a state: the thumb, the add-line and the sub-line
+    // button, in that order for every handler.
+    struct Part {
+        int &state;
+        QStyle::SubControl control;
+        bool isThumb;
+    };
+    template <class Fn>
+    void forEachPart(const QMouseEvent *event, Fn fn);
     QRect partRect(QStyle::SubControl part) const;
     void setPartState(int &field, int value, QStyle::SubControl part);
 };

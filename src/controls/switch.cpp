@@ -38,16 +38,8 @@ bool MrvQSwitchImpl::load(const Json::Value &element)
             StyleRecord rec;
             if (store.findStyle(name, rec))
                 background = rec;
-        } else if (slot >= kThumbSlot && slot < kThumbSlot + StateMetrics::Count) {
-            StyleRecord rec;
-            if (!store.findStyle(name, rec))
-                return;
-            if (slot == kThumbSlot)
-                for (StyleRecord &t : thumbStyles)
-                    t = rec;
-            else
-                thumbStyles[slot - kThumbSlot] = rec;
-        } else if (slot == kOnFontSlot || slot == kOffFontSlot) {
+        } else if (!loadLook(thumbStyles, kThumbSlot, StateMetrics::Count, slot, name)
+                   && (slot == kOnFontSlot || slot == kOffFontSlot)) {
             FontRecord rec;
             if (store.findFont(name, rec))
                 (slot == kOnFontSlot ? onFont : offFont) = rec;
