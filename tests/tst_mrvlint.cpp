@@ -4,6 +4,7 @@
 #include "linter.h"
 
 #include "api/controlfactory.h"
+#include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
 #include "testutil_zip.h"
 

@@ -1,4 +1,5 @@
 #include "skin/skinstore.h"
+#include "skin/paintcache.h"
 #include "skin/stylepainter.h"
 
 #include <QFile>
@@ -838,7 +839,7 @@ void TestStylePainter::cachedPathMatchesDirect()
     for (QImage::Format format :
          {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         Scene sc = scene;
-        StylePainter::setCachingEnabled(false);
+        setPaintCachingEnabled(false);
         QImage direct;
         QImage first;
         QImage second;
@@ -855,12 +856,12 @@ void TestStylePainter::cachedPathMatchesDirect()
                 return img;
             };
             direct = draw();
-            StylePainter::setCachingEnabled(true);
+            setPaintCachingEnabled(true);
             first = draw();
             second = draw();
         } else {
             direct = renderScene(sc, format);
-            StylePainter::setCachingEnabled(true);
+            setPaintCachingEnabled(true);
             first = renderScene(sc, format); // fills the caches
             second = renderScene(sc, format); // draws from them
         }
@@ -868,7 +869,7 @@ void TestStylePainter::cachedPathMatchesDirect()
         QVERIFY2(first == direct, qPrintable(QStringLiteral("format %1, first paint").arg(int(format))));
         QVERIFY2(second == direct, qPrintable(QStringLiteral("format %1, cached paint").arg(int(format))));
     }
-    QVERIFY(StylePainter::cachingEnabled());
+    QVERIFY(paintCachingEnabled());
 }
 
 void TestStylePainter::cacheFollowsNewImage()
@@ -883,7 +884,7 @@ void TestStylePainter::cacheFollowsNewImage()
     plain.fill(kFill);
     QVERIFY(plain.save(other.filePath(QStringLiteral("nine.png"))));
 
-    StylePainter::setCachingEnabled(true);
+    setPaintCachingEnabled(true);
     auto paint = [] {
         QImage img = canvas(60, 40);
         QPainter p(&img);

@@ -1,5 +1,7 @@
 #include "base/jsonutil.h"
+
 #include "base/gbk.h"
+#include "base/jsonrecorder.h"
 
 #include <cctype>
 #include <cerrno>

@@ -51,23 +51,6 @@ bool readUtf8(const Json::Value &obj, const char *key, QString &out);
 bool readGbk(const Json::Value &obj, const char *key, QString &out);
 bool readArgb(const Json::Value &obj, const char *key, unsigned &out);
 
-// Read recording, for tools that derive from the loaders themselves which keys a
-// control reads and as what (mrvlint). Off (null) normally, at the cost of one
-// pointer test per read; GUI thread only, like every read.
-enum class JsonKind { Any, Int, UInt, Bool, Double, String, Color, Object, Array };
-class JsonReadRecorder {
-public:
-    virtual ~JsonReadRecorder() = default;
-    // `key` of `object` looked up; `found` is null when absent. `kind` is what the
-    // reader converts the member to, Any for a plain jsonMember lookup.
-    virtual void memberRead(const Json::Value &object, const char *key, const Json::Value *found,
-                            JsonKind kind) = 0;
-    // `value` tested or converted as `kind` (jsonTo*, jsonIsObject/Array, jsonAt, jsonSize).
-    virtual void valueRead(const Json::Value &value, JsonKind kind) = 0;
-};
-// Installs `recorder` (null turns recording off); returns the previous one.
-JsonReadRecorder *setJsonReadRecorder(JsonReadRecorder *recorder);
-
 // strtoul(text, 16) limited to 32 bits, as style.json colours are read.
 unsigned parseHexColor(const char *text);
 

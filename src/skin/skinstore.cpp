@@ -1,6 +1,7 @@
 #include "skin/skinstore.h"
 #include "base/jsonutil.h"
 #include "base/platform.h"
+#include "skin/lookuprecorder.h"
 #include "skin/zipreader.h"
 
 #include <QBuffer>
@@ -15,6 +16,15 @@
 namespace MrvQtLib {
 
 namespace {
+SkinLookupRecorder g_lookupRecorder = nullptr;
+void *g_lookupContext = nullptr;
+
+inline void noteLookup(SkinLookup kind, const QString &name)
+{
+    if (Q_UNLIKELY(g_lookupRecorder))
+        g_lookupRecorder(g_lookupContext, kind, name);
+}
+
 
 constexpr int kBuiltinImageSize = 16;
 constexpr QRgb kBuiltinPenColor = 0xffcccccc;
@@ -108,6 +118,12 @@ QImage decodeWithCap(QImageReader &reader)
 }
 
 } // namespace
+
+void setSkinLookupRecorder(SkinLookupRecorder recorder, void *context)
+{
+    g_lookupRecorder = recorder;
+    g_lookupContext = context;
+}
 
 class SkinStore::Private {
 public:
@@ -289,8 +305,7 @@ QString SkinStore::skinDirectory() const
 
 QImage *SkinStore::findImage(const QString &name)
 {
-    if (Q_UNLIKELY(m_lookupRecorder))
-        m_lookupRecorder(m_lookupContext, Lookup::Image, name);
+    noteLookup(SkinLookup::Image, name);
     auto cached = m_images.constFind(name);
     if (cached != m_images.constEnd())
         return cached.value();
@@ -336,8 +351,7 @@ QImage *SkinStore::findImage(const QString &name)
 
 bool SkinStore::findStyle(const QString &name, StyleRecord &out) const
 {
-    if (Q_UNLIKELY(m_lookupRecorder))
-        m_lookupRecorder(m_lookupContext, Lookup::Style, name);
+    noteLookup(SkinLookup::Style, name);
     if (name == QLatin1String("empty") || name == QLatin1String("emptyRect")) {
         out.valid = false;
         return true;
@@ -352,8 +366,7 @@ bool SkinStore::findStyle(const QString &name, StyleRecord &out) const
 
 bool SkinStore::findFont(const QString &name, FontRecord &out) const
 {
-    if (Q_UNLIKELY(m_lookupRecorder))
-        m_lookupRecorder(m_lookupContext, Lookup::Font, name);
+    noteLookup(SkinLookup::Font, name);
     auto it = m_fonts.constFind(name);
     if (it == m_fonts.constEnd())
         return false;

@@ -51,17 +51,6 @@ public:
     // Number of image decode attempts so far (for tests and benchmarks).
     int decodeCount() const { return m_decodes; }
 
-    // Observes the names that findStyle, findFont and findImage are asked for, for
-    // tools that derive from the controls themselves which slot names what (mrvlint).
-    // Off (null) normally.
-    enum class Lookup { Style, Font, Image };
-    using LookupRecorder = void (*)(void *context, Lookup kind, const QString &name);
-    void setLookupRecorder(LookupRecorder recorder, void *context)
-    {
-        m_lookupRecorder = recorder;
-        m_lookupContext = context;
-    }
-
     ~SkinStore();
 
 private:
@@ -79,8 +68,6 @@ private:
     // Names whose decode failed; not decoded again until the next skin load.
     QSet<QString> m_failedImages;
     int m_decodes = 0;
-    LookupRecorder m_lookupRecorder = nullptr;
-    void *m_lookupContext = nullptr;
 };
 
 // Parses the "style" array of style.json into the store's tables (always true).

@@ -1,6 +1,7 @@
 #include "skin/stylepainter.h"
 
 #include "base/metrics.h"
+#include "skin/paintcache.h"
 #include "skin/skinstore.h"
 
 #include <algorithm>
@@ -272,7 +273,7 @@ QString elided(const QString &text, const QFont &font, int width)
 
 } // namespace
 
-void StylePainter::setCachingEnabled(bool enabled)
+void setPaintCachingEnabled(bool enabled)
 {
     g_caching.store(enabled);
     if (!enabled) {
@@ -283,7 +284,7 @@ void StylePainter::setCachingEnabled(bool enabled)
     }
 }
 
-bool StylePainter::cachingEnabled()
+bool paintCachingEnabled()
 {
     return g_caching.load();
 }

@@ -27,10 +27,6 @@ public:
     static QSize textSize(const FontRecord &font, const QString &text);
     // The font of a record, built the same way everywhere.
     static QFont makeFont(const FontRecord &font);
-    // Composed nine-slice images and shortened texts are kept in small bounded caches; the
-    // result is the same either way. Tests switch them off to compare both paths.
-    static void setCachingEnabled(bool enabled);
-    static bool cachingEnabled();
 };
 
 } // namespace MrvQtLib

@@ -6,7 +6,9 @@
 #include "controls/slider.h"
 #include "core/scrollbarreader.h"
 #include "core/controlbase.h"
+#include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
+#include "skin/lookuprecorder.h"
 #include "skin/skinstore.h"
 #include "skin/stylepainter.h"
 
@@ -66,10 +68,10 @@ public:
         events.push_back({false, &value, std::string(), nullptr, kind});
     }
     std::vector<Event> events;
-    std::vector<std::pair<SkinStore::Lookup, QString>> lookups;
+    std::vector<std::pair<MrvQtLib::SkinLookup, QString>> lookups;
 };
 
-void recordLookup(void *context, SkinStore::Lookup kind, const QString &name)
+void recordLookup(void *context, MrvQtLib::SkinLookup kind, const QString &name)
 {
     static_cast<EventLog *>(context)->lookups.emplace_back(kind, name);
 }
@@ -80,12 +82,12 @@ public:
     explicit Recording(EventLog &log)
     {
         m_previous = MrvQtLib::setJsonReadRecorder(&log);
-        SkinStore::instance().setLookupRecorder(&recordLookup, &log);
+        MrvQtLib::setSkinLookupRecorder(&recordLookup, &log);
     }
     ~Recording()
     {
         MrvQtLib::setJsonReadRecorder(m_previous);
-        SkinStore::instance().setLookupRecorder(nullptr, nullptr);
+        MrvQtLib::setSkinLookupRecorder(nullptr, nullptr);
     }
 
 private:
@@ -140,22 +142,22 @@ void resolveLookups(const EventLog &log, KeyTable &keys, SlotTable *slotTable, S
     const QString sbProbe = QString::fromUtf8(kScrollBarSlotProbe);
     for (const auto &lookup : log.lookups) {
         const QString &name = lookup.second;
-        const unsigned slotKind = lookup.first == SkinStore::Lookup::Font ? SlotFont : SlotStyle;
+        const unsigned slotKind = lookup.first == MrvQtLib::SkinLookup::Font ? SlotFont : SlotStyle;
         int at = name.indexOf(stringProbe);
         if (at >= 0) {
             const std::string path = name.mid(at + stringProbe.size()).toStdString();
             const auto it = keys.find(path);
             if (it == keys.end())
                 continue;
-            if (lookup.first == SkinStore::Lookup::Image)
+            if (lookup.first == MrvQtLib::SkinLookup::Image)
                 it->second.image = true;
-            else if (lookup.first == SkinStore::Lookup::Style)
+            else if (lookup.first == MrvQtLib::SkinLookup::Style)
                 it->second.styleName = true;
             else
                 it->second.fontName = true;
             continue;
         }
-        if (lookup.first == SkinStore::Lookup::Image)
+        if (lookup.first == MrvQtLib::SkinLookup::Image)
             continue;
         bool ok = false;
         if (slotTable && name.startsWith(slotProbe)) {

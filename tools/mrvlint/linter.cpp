@@ -2,6 +2,7 @@
 
 #include "api/controlfactory.h"
 #include "api/pagebuilder.h"
+#include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
 #include "base/platform.h"
 #include "core/scrollbarstyle.h"
