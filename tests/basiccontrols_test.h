@@ -2,6 +2,7 @@
 // Small helpers shared by the tests of labels, containers, images and check boxes.
 #include "core/controlbase.h"
 #include "base/jsonutil.h"
+#include "testutil.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -12,18 +13,8 @@
 
 namespace BasicTest {
 
-inline Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!MrvQtLib::parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
-
-inline QByteArray gbk(const QString &text)
-{
-    return QTextCodec::codecForName("GBK")->fromUnicode(text);
-}
+using MrvTest::gbk;
+using MrvTest::json;
 
 // The widget painted through its own paint event over a known colour (no window
 // background), children included.

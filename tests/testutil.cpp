@@ -7,7 +7,9 @@
 #include "skin/skinstore.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QDir>
@@ -127,7 +129,7 @@ bool ProbeImpl::load(const Json::Value &element)
 {
     QString entry = QStringLiteral("load:%1 in %2").arg(nameOf(owner()), nameOf(owner()->parentWidget()));
     const Json::Value *attr = MrvQtLib::jsonMember(element, "attr");
-    bool result = true;
+    bool result = loadResult;
     if (attr) {
         QString peek;
         if (MrvQtLib::readUtf8(*attr, "peek", peek)) {
@@ -139,6 +141,14 @@ bool ProbeImpl::load(const Json::Value &element)
     }
     probeLog() << entry;
     return result;
+}
+
+void ProbeImpl::draw(QPainter *painter, const QRect &rect)
+{
+    ++draws;
+    drawnState = state();
+    drawnRect = rect;
+    painterActive = painter && painter->isActive();
 }
 
 void ProbeImpl::finish()
@@ -171,6 +181,11 @@ Json::Value json(const QByteArray &text)
     if (!MrvQtLib::parseJson(text.constData(), text.constData() + text.size(), v))
         qFatal("bad test JSON: %s", text.constData());
     return v;
+}
+
+QByteArray gbk(const QString &text)
+{
+    return QTextCodec::codecForName("GBK")->fromUnicode(text);
 }
 
 bool hasDarkPixel(const QImage &img, const QRect &area)

@@ -89,13 +89,22 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &local, const QP
 //   "  peek OTHER=x,y wxh"             appended to the load entry when "attr" has
 //                                      "peek": "OTHER" (a widget of the same window)
 //   "finish:NAME children=N"           finishLoad (N direct child controls)
-// "attr" key "loadResult" (bool, default true) is what load returns.
+// "attr" key "loadResult" (bool, default: the loadResult member) is what load
+// returns. Its draw paints nothing and records what it was given.
+// No Q_OBJECT: its meta-object is the state base's, as for a state object of a
+// control without signals of its own.
 class ProbeImpl : public MrvQtLib::MrvQControlBaseImpl {
-    Q_OBJECT
 public:
     explicit ProbeImpl(QWidget *owner);
     bool load(const Json::Value &element);
+    void draw(QPainter *painter, const QRect &rect) override;
     void finish() override;
+
+    bool loadResult = true;
+    int draws = 0;
+    int drawnState = -1;
+    QRect drawnRect;
+    bool painterActive = false;
 };
 
 class ProbeControl : public MrvQtLib::MrvQControl<QWidget, ProbeImpl> {
@@ -112,6 +121,8 @@ void registerProbeType(const char *typeName = "tstprobe");
 
 // Parses test JSON; a syntax error in a test's own text stops the test run.
 Json::Value json(const QByteArray &text);
+// `text` in the GBK encoding that "text" and "tooltip" keys are read in.
+QByteArray gbk(const QString &text);
 
 // True when some pixel of `area` is dark (grey level below 64): text or ink drawn there.
 bool hasDarkPixel(const QImage &img, const QRect &area);

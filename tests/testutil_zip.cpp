@@ -49,8 +49,8 @@ int ZipBuilder::add(const QByteArray &name, const QByteArray &data, int method)
     e.name = name;
     e.data = data;
     e.method = data.isEmpty() ? ZipStored : method; // as zip tools write empty files and folders
-    m_entries.append(e);
-    return m_entries.size() - 1;
+    m_entries.push_back(e);
+    return int(m_entries.size()) - 1;
 }
 
 QByteArray ZipBuilder::build(ZipLayout *layout) const
@@ -95,7 +95,7 @@ QByteArray ZipBuilder::build(ZipLayout *layout) const
         out.append(payload);
     }
     where.centralStart = out.size();
-    for (int i = 0; i < m_entries.size(); ++i) {
+    for (int i = 0; i < int(m_entries.size()); ++i) {
         const ZipBuildEntry &e = m_entries[i];
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(e.data.constData()),
                                           uInt(e.data.size())));

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <vector>
 #include <optional>
 
 namespace MrvTest {
@@ -53,7 +54,7 @@ public:
     // directory entry; empty entries are always written stored.
     int add(const QByteArray &name, const QByteArray &data = QByteArray(), int method = ZipDeflated);
     ZipBuildEntry &entry(int index) { return m_entries[index]; }
-    int count() const { return m_entries.size(); }
+    int count() const { return int(m_entries.size()); }
 
     // End record overrides.
     QByteArray comment;
@@ -66,7 +67,9 @@ public:
     QByteArray build(ZipLayout *layout = nullptr) const;
 
 private:
-    QVector<ZipBuildEntry> m_entries;
+    // A std::vector: GCC's -Wstringop-overflow misreads writes through QVector's
+    // detaching operator[] into the returned reference as overflows.
+    std::vector<ZipBuildEntry> m_entries;
 };
 
 // Raw deflate of `data` (no zlib header), as ZIP stores it.

@@ -15,48 +15,12 @@ using namespace MrvQtLib;
 
 namespace {
 
-class ProbeImpl : public MrvQControlBaseImpl {
-public:
-    using MrvQControlBaseImpl::MrvQControlBaseImpl;
-    bool load(const Json::Value &) { return loadResult; }
-    void draw(QPainter *painter, const QRect &rect) override
-    {
-        ++draws;
-        drawnState = state();
-        drawnRect = rect;
-        painterActive = painter && painter->isActive();
-    }
-    bool loadResult = true;
-    int draws = 0;
-    int drawnState = -1;
-    QRect drawnRect;
-    bool painterActive = false;
-};
+using MrvTest::ProbeControl;
+using MrvTest::ProbeImpl;
 
-} // namespace
+using MrvTest::json;
 
-class ProbeControl : public MrvQControl<QWidget, ProbeImpl> {
-    Q_OBJECT
-    Q_INTERFACES(MrvQtLib::IMrvQControlBase)
-public:
-    explicit ProbeControl(QWidget *parent = nullptr) : MrvQControl<QWidget, ProbeImpl>(parent) {}
-    QString typeName() override { return QStringLiteral("probe"); }
-};
-
-namespace {
-
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
-
-QByteArray gbk(const QString &s)
-{
-    return QTextCodec::codecForName("GBK")->fromUnicode(s);
-}
+using MrvTest::gbk;
 
 constexpr QRgb kInvalid = 0; // marks a record whose valid flag is false
 constexpr QRgb kA = 0xffff0000;
@@ -98,14 +62,14 @@ private slots:
 
 private:
     MrvTest::SkinDir m_skin;
-    bool m_skinLoaded = false;
 };
 
 void TestControlBase::initTestCase()
 {
     QVERIFY(m_skin.isValid());
     QVERIFY(!m_skin.setStyleJson(kStyleJson).isEmpty());
-    m_skinLoaded = m_skin.load();
+    // Every test below draws from this skin: a fixture that does not load fails here.
+    QVERIFY2(m_skin.load(), "the fixture skin did not load");
 }
 
 void TestControlBase::freshControl()
@@ -337,8 +301,6 @@ void TestControlBase::styleBlock_data()
 
 void TestControlBase::styleBlock()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     QFETCH(QByteArray, style);
     QFETCH(QVector<QRgb>, fills);
 
@@ -370,8 +332,6 @@ void TestControlBase::fontSlots_data()
 
 void TestControlBase::fontSlots()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     QFETCH(QByteArray, style);
     QFETCH(QVector<int>, sizes);
 

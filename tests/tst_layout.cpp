@@ -9,34 +9,11 @@
 
 using namespace MrvQtLib;
 
-namespace {
-
-class ProbeImpl : public MrvQControlBaseImpl {
-public:
-    using MrvQControlBaseImpl::MrvQControlBaseImpl;
-    bool load(const Json::Value &) { return true; }
-};
-
-} // namespace
-
-class ProbeControl : public MrvQControl<QWidget, ProbeImpl> {
-    Q_OBJECT
-    Q_INTERFACES(MrvQtLib::IMrvQControlBase)
-public:
-    explicit ProbeControl(QWidget *parent = nullptr) : MrvQControl<QWidget, ProbeImpl>(parent) {}
-    QString typeName() override { return QStringLiteral("probe"); }
-};
+using MrvTest::ProbeControl;
 
 namespace {
 
-Json::Value json(const char *text)
-{
-    Json::Value v;
-    const QByteArray bytes(text);
-    if (!parseJson(bytes.constData(), bytes.constData() + bytes.size(), v))
-        qFatal("bad test JSON: %s", text);
-    return v;
-}
+using MrvTest::json;
 
 const QRect kSentinel(1, 2, 3, 4);
 

@@ -16,13 +16,7 @@ using namespace MrvQtLib;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
+using MrvTest::json;
 
 constexpr QRgb kCanvas = 0xff123456;
 constexpr QRgb kNormalFill = 0xfff5f5f5;
@@ -102,7 +96,6 @@ private slots:
 
 private:
     MrvTest::SkinDir m_skin;
-    bool m_skinLoaded = false;
 };
 
 void TestPushButton::initTestCase()
@@ -115,7 +108,8 @@ void TestPushButton::initTestCase()
         img.fill(icon.second);
         QVERIFY(img.save(m_skin.path() + QStringLiteral("images/") + icon.first));
     }
-    m_skinLoaded = m_skin.load();
+    // Every test below draws from this skin: a fixture that does not load fails here.
+    QVERIFY2(m_skin.load(), "the fixture skin did not load");
 }
 
 void TestPushButton::constructed()
@@ -197,8 +191,6 @@ void TestPushButton::hoverAndDisabledThroughEvents()
 
 void TestPushButton::emptyStylePaintsNothing()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     MrvQPushButton b;
     b.resize(40, 20);
     b.loadAttributes(json(R"({"style":[["green",0,0],["empty",0,1]]})"));
@@ -273,8 +265,6 @@ void TestPushButton::attrWrongTypesKeepDefaults()
 
 void TestPushButton::showTextFalseKeepsTextButDrawsNone()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     const QByteArray style = R"("style":[["plain",0,0],["black",0,4]])";
     MrvQPushButton shown;
     shown.resize(120, 40);
@@ -290,8 +280,6 @@ void TestPushButton::showTextFalseKeepsTextButDrawsNone()
 
 void TestPushButton::drawingOrder()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     MrvQPushButton b;
     b.resize(120, 40);
     b.loadAttributes(json(R"({"style":[["plain",0,0],["black",0,4]],"attr":{"text":"WWWWWW","iconPath":"red.png"}})"));
@@ -323,8 +311,6 @@ void TestPushButton::hotIconOnlyWhileHovered_data()
 
 void TestPushButton::hotIconOnlyWhileHovered()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     QFETCH(QByteArray, attr);
     QFETCH(QVector<QRgb>, centre);
 
@@ -339,8 +325,6 @@ void TestPushButton::hotIconOnlyWhileHovered()
 
 void TestPushButton::textOffsetsAdd()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     const QByteArray style = R"("style":[["plain",0,0],["blackLeft5",0,4]])";
     MrvQPushButton plain;
     plain.resize(200, 40);
@@ -356,8 +340,6 @@ void TestPushButton::textOffsetsAdd()
 
 void TestPushButton::drawsIntoTheGivenRectangle()
 {
-    if (!m_skinLoaded)
-        QSKIP("skin directory did not load");
     // A delegate draws the button into a cell of its own painter: everything goes to
     // the target's origin, text area (txtX, txtY) in, width W - txtX, height H - txtY.
     const QString text = QStringLiteral("A fairly long caption that will not fit");

@@ -13,6 +13,7 @@
 #include "views/tableview.h"
 #include "views/treeview.h"
 
+#include "testutil.h"
 #include <QApplication>
 #include <QCommonStyle>
 #include <QStyleOptionSlider>
@@ -23,13 +24,7 @@ using namespace MrvQtLib;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
+using MrvTest::json;
 
 constexpr QRgb kRed = 0xffff0000;
 constexpr QRgb kGreen = 0xff00ff00;

@@ -6,6 +6,7 @@
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
 
+#include "testutil.h"
 #include <QApplication>
 #include <QPainter>
 #include <QtTest>
@@ -14,13 +15,7 @@ using namespace MrvQtLib;
 
 namespace {
 
-Json::Value json(const QByteArray &text)
-{
-    Json::Value v;
-    if (!parseJson(text.constData(), text.constData() + text.size(), v))
-        qFatal("bad test JSON: %s", text.constData());
-    return v;
-}
+using MrvTest::json;
 
 constexpr QRgb kCanvas = 0xff123456;
 constexpr QRgb kRed = 0xffff0000;
