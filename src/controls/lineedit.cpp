@@ -58,6 +58,19 @@ void MrvQEditLooks::loadStyles(const Json::Value &element)
     });
 }
 
+void MrvQEditLooks::pointerOver(bool over)
+{
+    if (state() != Pressed)
+        setState(over ? Hover : Normal);
+    repaintOwner();
+}
+
+void MrvQEditLooks::focusChanged(bool focused)
+{
+    setState(focused ? Pressed : Normal);
+    repaintOwner();
+}
+
 void MrvQEditLooks::draw(QPainter *painter, const QRect &rect)
 {
     if (!painter)
@@ -202,31 +215,25 @@ void MrvQLineEdit::keyPressEvent(QKeyEvent *e)
 void MrvQLineEdit::enterEvent(QEvent *e)
 {
     QWidget::enterEvent(e);
-    if (d()->state() != Pressed)
-        d()->setState(Hover);
-    repaint();
+    d()->pointerOver(true);
 }
 
 void MrvQLineEdit::leaveEvent(QEvent *e)
 {
     QWidget::leaveEvent(e);
-    if (d()->state() != Pressed)
-        d()->setState(Normal);
-    repaint();
+    d()->pointerOver(false);
 }
 
 void MrvQLineEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    d()->setState(Pressed);
-    repaint();
+    d()->focusChanged(true);
 }
 
 void MrvQLineEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    d()->setState(Normal);
-    repaint();
+    d()->focusChanged(false);
 }
 
 void MrvQLineEdit::paintEvent(QPaintEvent *e)
@@ -317,31 +324,25 @@ void MrvQTextEdit::paintEvent(QPaintEvent *e)
 void MrvQTextEdit::enterEvent(QEvent *e)
 {
     QWidget::enterEvent(e);
-    if (d()->state() != Pressed)
-        d()->setState(Hover);
-    repaint();
+    d()->pointerOver(true);
 }
 
 void MrvQTextEdit::leaveEvent(QEvent *e)
 {
     QWidget::leaveEvent(e);
-    if (d()->state() != Pressed)
-        d()->setState(Normal);
-    repaint();
+    d()->pointerOver(false);
 }
 
 void MrvQTextEdit::focusInEvent(QFocusEvent *e)
 {
     QTextEdit::focusInEvent(e);
-    d()->setState(Pressed);
-    repaint();
+    d()->focusChanged(true);
 }
 
 void MrvQTextEdit::focusOutEvent(QFocusEvent *e)
 {
     QTextEdit::focusOutEvent(e);
-    d()->setState(Normal);
-    repaint();
+    d()->focusChanged(false);
 }
 
 void MrvQTextEdit::mousePressEvent(QMouseEvent *e)

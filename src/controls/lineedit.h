@@ -31,6 +31,11 @@ public:
     // The owner's palette becomes a default palette whose Text role is the state
     // font's colour, and its font the state font's pixel size and family.
     void applyStateFont(int s);
+    // The state changes of both edits, each followed by a repaint: the pointer over
+    // the edit (Hover) or not (Normal), unless it has the focus; the focus (Pressed)
+    // gained or lost.
+    void pointerOver(bool over);
+    void focusChanged(bool focused);
 
     bool shortcut = false; // line edit only
     QString tip;

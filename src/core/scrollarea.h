@@ -42,6 +42,24 @@ struct ScrollAreaSetup {
     bool frameless = true;
     bool mouseTracking = false;
     bool scrollPerPixel = false; // item views only
+
+    // The setup of a scroll area with its two bars and a background.
+    static ScrollAreaSetup withBars(QScrollBar *h, QScrollBar *v, const StyleRecord *background)
+    {
+        ScrollAreaSetup s;
+        s.horizontalBar = h;
+        s.verticalBar = v;
+        s.background = background;
+        return s;
+    }
+    // As withBars, for an item view: the mouse tracked (hover looks) and pixel scrolling.
+    static ScrollAreaSetup itemView(QScrollBar *h, QScrollBar *v, const StyleRecord *background)
+    {
+        ScrollAreaSetup s = withBars(h, v, background);
+        s.mouseTracking = true;
+        s.scrollPerPixel = true;
+        return s;
+    }
 };
 
 // Installs the bars, drops the frame, makes Qt's own background transparent and

@@ -131,9 +131,8 @@ MrvQComboList::MrvQComboList(MrvQComboBoxImpl *state, QWidget *parent)
     : QListView(parent), m_state(state), m_delegate(state)
 {
     setItemDelegate(&m_delegate);
-    ScrollAreaSetup setup;
-    setup.background = state ? &state->popupStyle : nullptr;
-    m_background = polishScrollArea(this, setup);
+    const StyleRecord *popup = state ? &state->popupStyle : nullptr;
+    m_background = polishScrollArea(this, ScrollAreaSetup::withBars(nullptr, nullptr, popup));
 }
 
 // The view holds the delegate through a guarded pointer, so the embedded delegate

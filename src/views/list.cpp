@@ -100,13 +100,7 @@ MrvQList::MrvQList(QWidget *parent) : MrvQControl<QListWidget, MrvQListImpl, Con
     setItemDelegate(m_delegate);
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
-    ScrollAreaSetup setup;
-    setup.horizontalBar = m_hbar;
-    setup.verticalBar = m_vbar;
-    setup.background = &d()->backgroundStyle;
-    setup.mouseTracking = true;
-    setup.scrollPerPixel = true;
-    polishScrollArea(this, setup);
+    polishScrollArea(this, ScrollAreaSetup::itemView(m_hbar, m_vbar, &d()->backgroundStyle));
 }
 
 MrvQList::~MrvQList()

@@ -288,13 +288,8 @@ MrvQListView::MrvQListView(QWidget *parent) : MrvQControl<QListView, MrvQListVie
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
     viewport()->setBackgroundRole(QPalette::NoRole);
-    ScrollAreaSetup setup;
-    setup.horizontalBar = m_hbar;
-    setup.verticalBar = m_vbar;
-    setup.background = &d()->backgroundStyle;
+    ScrollAreaSetup setup = ScrollAreaSetup::itemView(m_hbar, m_vbar, &d()->backgroundStyle);
     setup.sheet = SheetTarget::Area;
-    setup.mouseTracking = true;
-    setup.scrollPerPixel = true;
     polishScrollArea(this, setup);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSpacing(kDefaultSpacing);

@@ -57,11 +57,7 @@ MrvQScrollView::MrvQScrollView(QWidget *parent) : MrvQControl<QScrollArea, MrvQS
 {
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
-    ScrollAreaSetup setup;
-    setup.horizontalBar = m_hbar;
-    setup.verticalBar = m_vbar;
-    setup.background = &d()->backgroundStyle;
-    polishScrollArea(this, setup);
+    polishScrollArea(this, ScrollAreaSetup::withBars(m_hbar, m_vbar, &d()->backgroundStyle));
 }
 
 MrvQScrollView::~MrvQScrollView() = default;

@@ -364,13 +364,7 @@ MrvQTableView::MrvQTableView(QWidget *parent) : MrvQControl<QTableView, MrvQTabl
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    ScrollAreaSetup setup;
-    setup.horizontalBar = m_hbar;
-    setup.verticalBar = m_vbar;
-    setup.background = &d()->backgroundStyle;
-    setup.mouseTracking = true;
-    setup.scrollPerPixel = true;
-    polishScrollArea(this, setup);
+    polishScrollArea(this, ScrollAreaSetup::itemView(m_hbar, m_vbar, &d()->backgroundStyle));
 }
 
 MrvQTableView::~MrvQTableView()

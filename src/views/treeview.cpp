@@ -168,14 +168,9 @@ MrvQTreeView::MrvQTreeView(QWidget *parent) : MrvQControl<QTreeView, MrvQTreeVie
     setItemDelegate(m_delegate);
 
     // The tree keeps Qt's frame, and its sheet is on the whole view.
-    ScrollAreaSetup setup;
-    setup.horizontalBar = m_hbar;
-    setup.verticalBar = m_vbar;
-    setup.background = &d()->backgroundStyle;
+    ScrollAreaSetup setup = ScrollAreaSetup::itemView(m_hbar, m_vbar, &d()->backgroundStyle);
     setup.sheet = SheetTarget::Area;
     setup.frameless = false;
-    setup.mouseTracking = true;
-    setup.scrollPerPixel = true;
     polishScrollArea(this, setup);
     // Rows are painted from the skin; Qt would still fill the branch area of a selected
     // row with the palette's highlight, a colour the skin never chose.
