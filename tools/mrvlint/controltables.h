@@ -13,7 +13,7 @@
 
 namespace MrvLint {
 
-// Bits of JsonKind (see base/jsonutil.h), plus what a string key names.
+// Bits of JsonKind (see base/jsonrecorder.h), plus what a string key names.
 using KindMask = unsigned;
 KindMask kindBit(int jsonKind);
 
