@@ -2,6 +2,7 @@
 
 #include "controls/slider.h"
 #include "base/jsonutil.h"
+#include "core/scrollarea.h"
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
@@ -293,12 +294,10 @@ bool MrvQTextEditImpl::load(const Json::Value &element)
 MrvQTextEdit::MrvQTextEdit(QWidget *parent) : MrvQControl<QTextEdit, MrvQTextEditImpl>(parent)
 {
     setStyleSheet(textEditSheet());
-    setFrameStyle(QFrame::NoFrame);
-    viewport()->setStyleSheet(transparentSheet());
     m_hbar = new MrvQScrollBar(Qt::Horizontal, this);
     m_vbar = new MrvQScrollBar(Qt::Vertical, this);
-    setHorizontalScrollBar(m_hbar);
-    setVerticalScrollBar(m_vbar);
+    // No background filter: the skin background is painted in event(), below.
+    polishScrollArea(this, ScrollAreaSetup::withBars(m_hbar, m_vbar, nullptr));
 }
 
 void MrvQTextEdit::setTextMargins(int left, int top, int right, int bottom)
