@@ -5,9 +5,6 @@
 #include "core/scrollarea.h"
 #include "skin/skinstore.h"
 
-#include <QEvent>
-#include <QPainter>
-
 namespace MrvQtLib {
 
 namespace {

@@ -7,9 +7,6 @@
 #include "core/scrollbarreader.h"
 #include "skin/skinstore.h"
 
-#include <QEvent>
-#include <QPainter>
-
 namespace MrvQtLib {
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "core/scrollarea.h"
 #include "skin/skinstore.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 
