@@ -11,10 +11,8 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
 
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets)
+# The Qt the layers link (src/CMakeLists.txt): MRV_QT is Qt5 or Qt6.
+include(${CMAKE_CURRENT_LIST_DIR}/qtmajor.cmake)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 find_package(ZLIB REQUIRED)
-
-# The Qt the layers link (src/CMakeLists.txt).
-set(MRV_QT Qt5)

@@ -3,6 +3,7 @@
 // and by the bad-input test, which replays each input the fuzzers ever crashed on.
 // Include it from exactly one source file per program (it holds an explicit
 // instantiation, see resetSkinStore).
+#include "qtversion.h"
 #include "api/pagebuilder.h"
 #include "api/window.h"
 #include "core/controlbase.h"
@@ -175,11 +176,11 @@ inline void touchControls(QWidget *window)
         };
         QEvent enter(QEvent::Enter);
         send(&enter);
-        QMouseEvent move(QEvent::MouseMove, c, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move = MrvTest::mouseEvent(QEvent::MouseMove, c, Qt::NoButton, Qt::NoButton);
         send(&move);
-        QMouseEvent press(QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press = MrvTest::mouseEvent(QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
         send(&press);
-        QMouseEvent release(QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release = MrvTest::mouseEvent(QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::NoButton);
         send(&release);
         QEvent leave(QEvent::Leave);
         send(&leave);

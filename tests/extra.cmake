@@ -4,6 +4,7 @@ if(TARGET tst_mrvview AND TARGET mrvview AND TARGET demo_skin_zip)
   target_compile_definitions(tst_mrvview PRIVATE
     MRVVIEW_PATH="$<TARGET_FILE:mrvview>"
     MRVVIEW_INSTALL_LIBDIR="$<TARGET_PROPERTY:mrvview,MRV_INSTALL_LIBDIR_FROM_BIN>"
+    MRVVIEW_LIBRARY_NAME="$<TARGET_LINKER_FILE_NAME:MrvPageKit>"
     MRV_DEMO_SKIN_DIR="${MRV_DEMO_SKIN_DIR}"
     MRV_DEMO_ZIP="${MRV_DEMO_ZIP}")
   target_sources(tst_mrvview PRIVATE ${CMAKE_SOURCE_DIR}/tools/mrvview/windowbuttons.cpp)

@@ -1,6 +1,7 @@
 // The combo box: the closed box (box, arrow square, arrow icon per state, text over
 // the full width), the popup list (background, 25-pixel items, hover over selected),
 // style slots, "attr" order, wrong types, and the design-preview sample.
+#include "qtversion.h"
 #include "base/designpreview.h"
 #include "base/jsonutil.h"
 #include "base/platform.h"
@@ -383,7 +384,7 @@ void TestComboBox::popupBackground()
     // The item under the mouse gets its own look in the open popup.
     c.addItem(QStringLiteral("two"));
     list->window()->resize(list->window()->width(), 100);
-    QMouseEvent move(QEvent::MouseMove, QPoint(20, 25 + 12), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move = MrvTest::mouseEvent(QEvent::MouseMove, QPoint(20, 25 + 12), Qt::NoButton, Qt::NoButton);
     QApplication::sendEvent(list->viewport(), &move);
     QTRY_COMPARE(hex(list->viewport()->grab().toImage().pixel(img.width() - 5, 25 + 12)), hex(kGreen));
     c.hidePopup();

@@ -2,9 +2,12 @@
 // the recursion through child controls.
 #include "core/control.h"
 #include "base/jsonutil.h"
+#include "qtversion.h"
 #include "testutil.h"
 
+#include <QHash>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace MrvQtLib;
@@ -101,7 +104,59 @@ QStringList geometrySnapshot(QWidget *window, const QString &prefix)
     return lines;
 }
 
+// The snapshots are recorded on Qt 5, the reference. A Qt 6 build compares against the
+// same lines, except those listed in kQt6SnapshotFile, which states what Qt 6 itself
+// does differently:
+//  - Qt 6 stores a negative widget size given to setGeometry as 0, where Qt 5 keeps it;
+//    children placed against that parent then follow its 0 width or height;
+//  - a button left unplaced ("stored only") keeps the size Qt gives it on show, its size
+//    hint, which follows the platform's default font: DejaVu LGC Sans 12pt on Qt 5's
+//    offscreen platform (55x29), Sans Serif 9pt on Qt 6's (41x22).
+const char *const kQt6SnapshotFile = MRV_TEST_DATA "/layout_snapshots_qt6.txt";
+
+// "row mode stage name" of a snapshot line, without the geometry and visibility.
+QString snapshotKey(const QString &line)
+{
+    return line.section(QLatin1Char(' '), 0, -4);
+}
+
+bool hasNegativeSize(const QString &line)
+{
+    return line.section(QLatin1Char(' '), -2, -2).contains(QLatin1Char('-'));
+}
+
+QStringList readSnapshotLines(const char *path)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1Char('#')))
+            lines << line;
+    }
+    return lines;
+}
+
+// Qt 6's lines by key; empty on Qt 5.
+const QHash<QString, QString> &qt6Overrides()
+{
+    static const QHash<QString, QString> overrides = [] {
+        QHash<QString, QString> byKey;
+        for (const QString &line : readSnapshotLines(kQt6SnapshotFile))
+            byKey.insert(snapshotKey(line), line);
+        return byKey;
+    }();
+    return overrides;
+}
+
 QStringList &recordedSnapshots()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QStringList &recordedQt6Snapshots()
 {
     static QStringList lines;
     return lines;
@@ -145,6 +200,14 @@ void TestLayout::cleanupTestCase()
 {
     if (!writingSnapshots())
         return;
+    if (QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)) {
+        // Qt 6 records only its lines that differ from the Qt 5 reference.
+        QFile file(QString::fromUtf8(kQt6SnapshotFile));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        file.write("# Lines of layout_snapshots.txt that Qt 6 lays out differently (see tst_layout.cpp).\n");
+        file.write(recordedQt6Snapshots().join(QLatin1Char('\n')).toUtf8() + '\n');
+        return;
+    }
     QFile file(QString::fromUtf8(kSnapshotFile));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     file.write(recordedSnapshots().join(QLatin1Char('\n')).toUtf8() + '\n');
@@ -495,17 +558,13 @@ void TestLayout::nestedPagesAcrossResizes()
                                                          .arg(size.height()));
         }
     }
-    if (writingSnapshots()) {
+    if (writingSnapshots() && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)) {
         recordedSnapshots() << actual;
         return;
     }
 
-    static QStringList expectedAll;
-    if (expectedAll.isEmpty()) {
-        QFile file(QString::fromUtf8(kSnapshotFile));
-        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), kSnapshotFile);
-        expectedAll = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    static const QStringList expectedAll = readSnapshotLines(kSnapshotFile);
+    QVERIFY2(!expectedAll.isEmpty(), kSnapshotFile);
     QStringList expected;
     const QString prefix = row + QLatin1Char(' ');
     for (const QString &line : expectedAll) {
@@ -513,6 +572,25 @@ void TestLayout::nestedPagesAcrossResizes()
             expected << line;
     }
     QVERIFY2(!expected.isEmpty(), "no snapshot recorded for this page");
+    if (QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)) {
+        if (writingSnapshots()) {
+            for (int i = 0; i < qMin(actual.size(), expected.size()); ++i) {
+                if (actual.at(i) != expected.at(i))
+                    recordedQt6Snapshots() << actual.at(i);
+            }
+            return;
+        }
+        const bool negativeOnQt5 = std::any_of(expected.cbegin(), expected.cend(), hasNegativeSize);
+        for (QString &line : expected) {
+            const auto qt6 = qt6Overrides().constFind(snapshotKey(line));
+            if (qt6 == qt6Overrides().cend())
+                continue;
+            // Only the two Qt differences above may change a line.
+            const bool unplacedButton = line.endsWith(QStringLiteral(".stored 0,0 55x29 1"));
+            QVERIFY2(negativeOnQt5 || unplacedButton, qPrintable(QStringLiteral("unexplained Qt 6 line: ") + *qt6));
+            line = *qt6;
+        }
+    }
     for (int i = 0; i < qMin(actual.size(), expected.size()); ++i)
         QCOMPARE(actual.at(i), expected.at(i));
     QCOMPARE(actual.size(), expected.size());

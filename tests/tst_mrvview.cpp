@@ -232,7 +232,7 @@ void TstMrvView::librarySearch_data()
     QTest::addColumn<bool>("libraryEnv");     // MRVPAGEKIT_LIBRARY names the build's library
     QTest::addColumn<QString>("loaded");      // the placed file mrvview tries; empty: it loads the build's
 
-    const QString base = QStringLiteral("libMrvPageKit.so");
+    const QString base = QStringLiteral(MRVVIEW_LIBRARY_NAME);
     const QString beside = QStringLiteral("bin/") + base;
     const QString lib = QStringLiteral("lib/") + base;
     QTest::newRow("beside the executable") << QStringList{beside} << false << beside;

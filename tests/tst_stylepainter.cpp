@@ -1,3 +1,4 @@
+#include "qtversion.h"
 #include "skin/skinstore.h"
 #include "skin/paintcache.h"
 #include "skin/stylepainter.h"
@@ -735,7 +736,8 @@ void TestStylePainter::textSizeAndFont()
     font = StylePainter::makeFont(all);
     QCOMPARE(font.pixelSize(), 17);
     QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(font.weight(), 75);
+    // Qt 5 weights run 0..99 (bold 75), Qt 6 weights 100..900 (bold 700).
+    QCOMPARE(int(font.weight()), qt5or6(75, 700));
     QCOMPARE(font.style(), QFont::StyleItalic);
     QVERIFY(font.underline());
 
@@ -743,7 +745,7 @@ void TestStylePainter::textSizeAndFont()
     font = StylePainter::makeFont(plain);
     QCOMPARE(font.pixelSize(), 12);
     QCOMPARE(font.family(), defaultFontFamily());
-    QCOMPARE(font.weight(), 50);
+    QCOMPARE(int(font.weight()), qt5or6(50, 400));
     QCOMPARE(font.style(), QFont::StyleNormal);
     QVERIFY(!font.underline());
 

@@ -1,5 +1,6 @@
 // The switch: thumb position, the slide driven through the animation's time, the
 // caption side, one slide at a time, "attr" keys and wrong JSON types.
+#include "qtversion.h"
 #include "controls/switch.h"
 #include "base/jsonutil.h"
 #include "skin/skinstore.h"
@@ -61,13 +62,13 @@ bool darkIn(const QImage &img, int x0, int x1)
 
 void press(QWidget *w)
 {
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent e = MrvTest::mouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton);
     QApplication::sendEvent(w, &e);
 }
 
 void release(QWidget *w)
 {
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e = MrvTest::mouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton);
     QApplication::sendEvent(w, &e);
 }
 

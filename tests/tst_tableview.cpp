@@ -3,6 +3,7 @@
 // check box and signal, hover tracking and leave, header height, selection modes,
 // no editing, "scrollbar" children, wrong types, work per painted row, and the
 // design-preview sample.
+#include "qtversion.h"
 #include "base/designpreview.h"
 #include "controls/checkbox.h"
 #include "controls/slider.h"
@@ -126,7 +127,7 @@ public:
 
 void mouseMove(QWidget *w, const QPoint &pos)
 {
-    QMouseEvent e(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e = MrvTest::mouseEvent(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
     QApplication::sendEvent(w, &e);
 }
 

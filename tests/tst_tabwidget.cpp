@@ -1,6 +1,7 @@
 // The tab strip: cells, looks per tab (current wins over hover), presses and the
 // currentChanged signal, hover kept until leave, keys and their wrong types, the
 // meta-object a host sees, and the design-preview sample.
+#include "qtversion.h"
 #include "base/designpreview.h"
 #include "base/jsonutil.h"
 #include "base/platform.h"
@@ -61,7 +62,7 @@ QString hex(QRgb c)
 
 void move(QWidget &w, const QPoint &pos)
 {
-    QMouseEvent e(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e = MrvTest::mouseEvent(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
     QApplication::sendEvent(&w, &e);
 }
 

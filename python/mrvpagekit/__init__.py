@@ -1,9 +1,10 @@
-"""Python host for MrvPageKit: loads libMrvPageKit.so with ctypes and drives it from PyQt5.
+"""Python host for MrvPageKit: loads libMrvPageKit.so with ctypes and drives it from PyQt5,
+or libMrvPageKit-qt6.so from PyQt6 (see mrvpagekit.qt for how the binding is chosen).
 
 Typical use::
 
     import sys
-    from PyQt5.QtWidgets import QApplication
+    from PyQt5.QtWidgets import QApplication   # or PyQt6, with the Qt 6 library
     import mrvpagekit
 
     app = QApplication(sys.argv)          # before init()
@@ -11,9 +12,12 @@ Typical use::
     kit.init()
     kit.load_skin("examples/skins/demo")  # a skin directory or a .zip archive
     page = kit.create_page("main")        # page id; the window is shown
-    close = kit.find_control("close", page)  # a PyQt5 widget (a QPushButton)
+    close = kit.find_control("close", page)  # a PyQt widget (a QPushButton)
     close.clicked.connect(app.quit)
-    app.exec_()
+    app.exec()
+
+A library built against another Qt major than the binding in use is refused when it is
+loaded, with QtVersionMismatchError.
 
 The library's own signals are reached by attribute on a found control, for example
 ``kit.find_control("tasks", page).pressCtrl.connect(handler)``.
@@ -22,18 +26,21 @@ The library's own signals are reached by attribute on a found control, for examp
 import ctypes
 import os
 
-from PyQt5 import sip
-from PyQt5.QtCore import QThread
-from PyQt5.QtWidgets import QApplication, QWidget
+from . import qt
+from ._library import (LIBRARY_ENV, LibraryNotFoundError, MrvPageKitError, QtVersionMismatchError,
+                       candidate_paths, declare_functions, find_library, load_library)
 
-from ._library import (LIBRARY_ENV, LibraryNotFoundError, MrvPageKitError, candidate_paths,
-                       declare_functions, find_library, load_library)
+sip = qt.sip
+QThread = qt.QtCore.QThread
+QApplication = qt.QtWidgets.QApplication
+QWidget = qt.QtWidgets.QWidget
 
 __version__ = "0.1.0"
 
 __all__ = [
     "PageKit", "find_control", "find_library", "load_library", "declare_functions",
     "candidate_paths", "page_windows", "MrvPageKitError", "LibraryNotFoundError",
+    "QtVersionMismatchError",
     "NotReadyError", "SkinLoadError", "PageBuildError", "SubPageError", "ControlNotFoundError",
     "LIBRARY_ENV", "PAGE_WINDOW_CLASS",
 ]
@@ -101,16 +108,16 @@ def _address(widget):
 
 
 def page_windows():
-    """Every page window the library has made (shown or hidden), as PyQt5 widgets."""
+    """Every page window the library has made (shown or hidden), as PyQt widgets."""
     return [w for w in QApplication.topLevelWidgets()
             if w.metaObject().className() == PAGE_WINDOW_CLASS]
 
 
 def find_control(name, window=None, cls=QWidget):
-    """The first widget named `name` (recursive findChild) as a PyQt5 object.
+    """The first widget named `name` (recursive findChild) as a PyQt object.
 
     `window` is the widget to search in; None searches every page window. Raises
-    ControlNotFoundError when there is none. PyQt5 gives the closest Qt class it knows
+    ControlNotFoundError when there is none. PyQt gives the closest Qt class it knows
     (a "qtbutton" comes back as a QPushButton); the library's own signals and slots are
     reached by attribute all the same.
     """
@@ -137,6 +144,7 @@ class PageKit:
     def __init__(self, library=None):
         """`library`: a path, an already loaded ctypes library, or None to search for it."""
         if isinstance(library, ctypes.CDLL):
+            _check_loaded(library)
             self.lib = declare_functions(library)
         else:
             self.lib = load_library(library)
@@ -264,8 +272,8 @@ class PageKit:
     def _check_thread():
         app = QApplication.instance()
         if not isinstance(app, QApplication):
-            raise NotReadyError("create the QApplication (PyQt5.QtWidgets.QApplication) before "
-                                "calling the MrvPageKit library")
+            raise NotReadyError("create the QApplication (%s.QtWidgets.QApplication) before "
+                                "calling the MrvPageKit library" % qt.BINDING)
         if _address(QThread.currentThread()) != _address(app.thread()):
             raise NotReadyError("the MrvPageKit library must be called on the QApplication's "
                                 "thread")
@@ -273,3 +281,9 @@ class PageKit:
 
 def _child_widgets(widget):
     return [c for c in widget.children() if c.isWidgetType()]
+
+
+def _check_loaded(lib):
+    """A library the host loaded itself is checked as load_library checks its own."""
+    from ._library import check_qt_major
+    check_qt_major(lib._name, qt.MAJOR)

@@ -1,5 +1,7 @@
 #include "api/window.h"
 
+#include "base/qtcompat.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -125,14 +127,14 @@ void MrvQWindow::mousePressEvent(QMouseEvent *event)
         d->dragging = true;
         event->accept();
     }
-    d->lastGlobalPos = event->globalPos();
+    d->lastGlobalPos = globalPoint(event);
 }
 
 void MrvQWindow::mouseMoveEvent(QMouseEvent *event)
 {
     MrvQWindowImpl *d = m_impl.get();
     const QPoint p = event->pos();
-    const QPoint g = event->globalPos();
+    const QPoint g = globalPoint(event);
     if (d->resizeEnabled && !isMaximized()) {
         if (d->resizeZone == MrvQWindowImpl::None) {
             const int zone = MrvQWindowImpl::hoverZoneAt(p, width(), height(), d->borderWidth);

@@ -213,7 +213,7 @@ void MrvQLineEdit::keyPressEvent(QKeyEvent *e)
     e->accept();
 }
 
-void MrvQLineEdit::enterEvent(QEvent *e)
+void MrvQLineEdit::enterEvent(EnterEvent *e)
 {
     QWidget::enterEvent(e);
     d()->pointerOver(true);
@@ -320,7 +320,7 @@ void MrvQTextEdit::paintEvent(QPaintEvent *e)
     QTextEdit::paintEvent(e);
 }
 
-void MrvQTextEdit::enterEvent(QEvent *e)
+void MrvQTextEdit::enterEvent(EnterEvent *e)
 {
     QWidget::enterEvent(e);
     d()->pointerOver(true);

@@ -71,7 +71,7 @@ public:
     static bool shortcutText(int key, Qt::KeyboardModifiers modifiers, QString *text);
 
 protected:
-    void enterEvent(QEvent *e) override;
+    void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -113,7 +113,7 @@ protected:
     bool event(QEvent *e) override;
     // Paint events of the viewport: state font, then QTextEdit's text and cursor.
     void paintEvent(QPaintEvent *e) override;
-    void enterEvent(QEvent *e) override;
+    void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;

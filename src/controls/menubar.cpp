@@ -100,7 +100,7 @@ void MrvQMenuBar::mouseReleaseEvent(QMouseEvent *e)
     }
 }
 
-void MrvQMenuBar::enterEvent(QEvent *e)
+void MrvQMenuBar::enterEvent(EnterEvent *e)
 {
     QMenuBar::enterEvent(e);
 }

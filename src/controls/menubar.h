@@ -37,7 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEvent *e) override;
+    void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
 };
 

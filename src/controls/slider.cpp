@@ -186,7 +186,7 @@ QRect MrvQSlider::thumbRect() const
     return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
 }
 
-void MrvQSlider::enterEvent(QEvent *e)
+void MrvQSlider::enterEvent(EnterEvent *e)
 {
     QWidget::enterEvent(e);
     d()->onEnter(e);
@@ -401,7 +401,7 @@ void MrvQScrollBar::mouseMoveEvent(QMouseEvent *e)
     QScrollBar::mouseMoveEvent(e);
 }
 
-void MrvQScrollBar::enterEvent(QEvent *e)
+void MrvQScrollBar::enterEvent(EnterEvent *e)
 {
     QScrollBar::enterEvent(e);
 }

@@ -57,7 +57,7 @@ public:
 
 protected:
     // Mouse tracking is on only while the pointer is inside.
-    void enterEvent(QEvent *e) override;
+    void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
 };
 
@@ -134,7 +134,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
-    void enterEvent(QEvent *e) override;
+    void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
 };
 

@@ -137,7 +137,7 @@ void MrvQSwitch::mouseReleaseEvent(QMouseEvent *e)
     d()->onRelease(e);
 }
 
-void MrvQSwitch::enterEvent(QEvent *e)
+void MrvQSwitch::enterEvent(EnterEvent *e)
 {
     d()->onEnter(e);
 }

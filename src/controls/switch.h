@@ -56,7 +56,7 @@ protected:
     // None of these calls QWidget's handler.
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEvent *e) override;
+    void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
 };
 

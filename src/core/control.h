@@ -16,6 +16,7 @@
 // Item views and other scroll areas pass ControlEvents::QtOnly: Qt paints them on
 // their viewport (a painter on the scroll area itself is refused) and their mouse
 // handling stays Qt's own, so the events are not sent to the state object.
+#include "base/qtcompat.h"
 #include "core/controlbase.h"
 
 #include <QEvent>
@@ -123,7 +124,7 @@ protected:
                 m_impl->onDoubleClick(e);
         }
     }
-    void enterEvent(QEvent *e) override
+    void enterEvent(EnterEvent *e) override
     {
         QtBase::enterEvent(e);
         if constexpr (Events == ControlEvents::Forward) {

@@ -1,6 +1,7 @@
 #include "skin/stylepainter.h"
 
 #include "base/metrics.h"
+#include "base/qtcompat.h"
 #include "skin/paintcache.h"
 #include "skin/skinstore.h"
 
@@ -27,8 +28,9 @@ namespace MrvQtLib {
 
 namespace {
 
-constexpr int kWeightBold = 75;
-constexpr int kWeightNormal = 50;
+// By meaning, not number: Qt 5 weights run 0..99 (bold 75), Qt 6 weights 100..900 (bold 700).
+constexpr QFont::Weight kWeightBold = QFont::Bold;
+constexpr QFont::Weight kWeightNormal = QFont::Normal;
 constexpr int kElideModeNever = 3;
 // The ellipsis is fitted into the full width less this many pixels.
 constexpr int kElideSlack = 2;
@@ -328,11 +330,7 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
         if (!withBorder)
             return;
         if (allSides) {
-            // The outline's roundness is Qt's relative 0..99 measure, which the skins were drawn against.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-            p->drawRoundRect(inner, frame.round, frame.round);
-#pragma GCC diagnostic pop
+            drawRelativeRoundRect(p, inner, frame.round, frame.round);
             return;
         }
         drawBorderSides(p, frame, x, y, w, h);

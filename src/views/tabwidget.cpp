@@ -135,7 +135,7 @@ void MrvQTabWidget::mouseMoveEvent(QMouseEvent *event)
     repaint();
 }
 
-void MrvQTabWidget::enterEvent(QEvent *event)
+void MrvQTabWidget::enterEvent(EnterEvent *event)
 {
     QWidget::enterEvent(event);
 }

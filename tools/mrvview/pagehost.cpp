@@ -19,8 +19,9 @@ namespace MrvView {
 namespace {
 
 constexpr char LibraryEnv[] = "MRVPAGEKIT_LIBRARY";
-constexpr char LibraryBaseName[] = "libMrvPageKit.so";
-constexpr char LibrarySoname[] = "libMrvPageKit.so.0";
+// libMrvPageKit.so for Qt 5, libMrvPageKit-qt6.so for Qt 6: the build's own names.
+constexpr char LibraryBaseName[] = MRVVIEW_LIBRARY_NAME;
+constexpr char LibrarySoname[] = MRVVIEW_LIBRARY_SONAME;
 constexpr char PageSuffix[] = ".json";
 // How long a window may take to be painted before it is grabbed anyway.
 constexpr int ScreenshotGraceMs = 5000;
