@@ -33,10 +33,10 @@ if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY") \
         and not os.environ.get("QT_QPA_PLATFORM"):
     os.environ["QT_QPA_PLATFORM"] = "offscreen"  # no display: build and render offscreen
 
-from PyQt5.QtCore import QPoint, Qt, QStringListModel, QTimer  # noqa: E402
-from PyQt5.QtGui import QGuiApplication, QStandardItem, QStandardItemModel  # noqa: E402
-from PyQt5 import sip  # noqa: E402
-from PyQt5.QtWidgets import (QAbstractButton, QAbstractItemDelegate, QApplication, QLabel,  # noqa: E402
+from mrvpagekit.qt.QtCore import QPoint, Qt, QStringListModel, QTimer  # noqa: E402
+from mrvpagekit.qt.QtGui import QGuiApplication, QStandardItem, QStandardItemModel  # noqa: E402
+from mrvpagekit.qt import sip  # noqa: E402
+from mrvpagekit.qt.QtWidgets import (QAbstractButton, QAbstractItemDelegate, QApplication, QLabel,  # noqa: E402
                              QLineEdit, QListView, QScrollArea, QSlider, QStyledItemDelegate)
 
 import mrvpagekit  # noqa: E402
@@ -79,9 +79,9 @@ PEOPLE = [
     ("Maria Costa", "Clients", "maria@contoso.example", "+351 22 555 0175", "Contoso", "Account manager"),
 ]
 # The people model: the name is the row's display text, the team a role of its own.
-TEAM_ROLE = Qt.UserRole + 1
+TEAM_ROLE = Qt.ItemDataRole.UserRole + 1
 # The template labels of a people row and the model role each one shows.
-PERSON_ROW_LABELS = [("contactName", Qt.DisplayRole), ("contactDetail", TEAM_ROLE)]
+PERSON_ROW_LABELS = [("contactName", Qt.ItemDataRole.DisplayRole), ("contactDetail", TEAM_ROLE)]
 CONTACT_FIELDS = [("fieldName", 0), ("fieldEmail", 2), ("fieldPhone", 3), ("fieldCompany", 4), ("fieldTitle", 5)]
 # The planner's tabs: text, sub-page file, the widget it is built into, what shows it.
 PLANNER_TABS = [
@@ -229,10 +229,10 @@ class Northwind:
     def press_tab(self, page_id, index):
         """Presses tab `index` as the user would: the strip has no call that makes a tab
         current, it follows presses, and then reports currentChanged."""
-        from PyQt5.QtTest import QTest
+        from mrvpagekit.qt.QtTest import QTest
         tabs = self.control(page_id, "viewTabs")
         x = index * (PLANNER_TAB_SIZE + PLANNER_TAB_SPACE) + PLANNER_TAB_SIZE // 2
-        QTest.mouseClick(tabs, Qt.LeftButton, Qt.NoModifier, QPoint(x, tabs.height() // 2))
+        QTest.mouseClick(tabs, Qt.MouseButton.LeftButton, Qt.KeyboardModifier.NoModifier, QPoint(x, tabs.height() // 2))
 
     def show_tab(self, page_id, index):
         if not 0 <= index < len(PLANNER_TABS):
@@ -253,7 +253,7 @@ class Northwind:
         model.setHorizontalHeaderLabels([""] + TASK_COLUMNS)
         for done, *cells in TASKS:
             mark = QStandardItem()
-            mark.setData(done, Qt.CheckStateRole)  # the grid toggles it as a bool
+            mark.setData(done, Qt.ItemDataRole.CheckStateRole)  # the grid toggles it as a bool
             model.appendRow([mark] + [QStandardItem(c) for c in cells])
         table.setModel(model)
         header = table.horizontalHeader()
@@ -274,17 +274,17 @@ class Northwind:
         say("header check box %s: marking every task %s" % ("on" if check else "off",
                                                            "done" if check else "open"))
         for row in range(self.task_model.rowCount()):
-            self.task_model.item(row, 0).setData(check, Qt.CheckStateRole)
+            self.task_model.item(row, 0).setData(check, Qt.ItemDataRole.CheckStateRole)
 
     def task_changed(self, page_id, item):
         if item.column() == 0:
             task = self.task_model.item(item.row(), 1).text()
-            say("task %r %s" % (task, "done" if item.data(Qt.CheckStateRole) else "open again"))
+            say("task %r %s" % (task, "done" if item.data(Qt.ItemDataRole.CheckStateRole) else "open again"))
             self.update_task_count(page_id)
 
     def update_task_count(self, page_id):
         done = sum(1 for r in range(self.task_model.rowCount())
-                   if self.task_model.item(r, 0).data(Qt.CheckStateRole))
+                   if self.task_model.item(r, 0).data(Qt.ItemDataRole.CheckStateRole))
         self.control(page_id, "taskCount").setText("%d of %d done" % (done, self.task_model.rowCount()))
 
     def filter_tasks(self, page_id, project):
@@ -459,11 +459,11 @@ def main(argv=None):
 
     if args.screenshot:
         screenshot_when_painted(kit.window(page_id), args.page, args.screenshot, app)
-        return app.exec_()
+        return app.exec()
     if headless():
         say("no display: the pages were built but cannot be shown (use --screenshot FILE.png)")
         return 0
-    return app.exec_()
+    return app.exec()
 
 
 if __name__ == "__main__":

@@ -10,14 +10,15 @@ import sys
 import tempfile
 import zipfile
 
-from PyQt5.QtCore import QCoreApplication, QEventLoop, QPoint, Qt
-from PyQt5.QtWidgets import QApplication, QWidget
-
 HERE = pathlib.Path(__file__).resolve().parent
 SOURCE_ROOT = HERE.parent.parent
 PYTHON_DIR = SOURCE_ROOT / "python"
 if str(PYTHON_DIR) not in sys.path:
     sys.path.insert(0, str(PYTHON_DIR))
+
+# The binding that matches the library under test: PyQt5 for Qt 5, PyQt6 for Qt 6.
+from mrvpagekit.qt.QtCore import QCoreApplication, QEventLoop, QPoint, Qt  # noqa: E402
+from mrvpagekit.qt.QtWidgets import QApplication, QWidget  # noqa: E402
 
 LIBRARY = os.environ.get("MRVPAGEKIT_LIBRARY", "")
 
@@ -33,7 +34,7 @@ def app():
 
 
 def process_events():
-    QCoreApplication.processEvents(QEventLoop.AllEvents)
+    QCoreApplication.processEvents(QEventLoop.ProcessEventsFlag.AllEvents)
 
 
 # A few named looks, enough for every control to load and paint something.
@@ -101,12 +102,12 @@ def top_levels():
 
 
 def id_of(widget):
-    from PyQt5 import sip
+    from mrvpagekit.qt import sip
     return sip.unwrapinstance(widget)
 
 
-def click(widget, pos=None, button=Qt.LeftButton, modifiers=Qt.NoModifier):
-    from PyQt5.QtTest import QTest
+def click(widget, pos=None, button=Qt.MouseButton.LeftButton, modifiers=Qt.KeyboardModifier.NoModifier):
+    from mrvpagekit.qt.QtTest import QTest
     if pos is None:
         pos = widget.rect().center()
     QTest.mouseClick(widget, button, modifiers, QPoint(*pos) if isinstance(pos, tuple) else pos)

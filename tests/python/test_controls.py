@@ -1,4 +1,4 @@
-"""Controls of a built page, found by object name from PyQt5: their Qt classes, the
+"""Controls of a built page, found by object name from PyQt: their Qt classes, the
 common element keys and the places the layout rules give them."""
 
 import unittest
@@ -6,12 +6,12 @@ import unittest
 import hosttest
 from hosttest import Skin, el, page
 import mrvpagekit
-from PyQt5.QtWidgets import (QCheckBox, QComboBox, QLabel, QLCDNumber, QLineEdit, QListView,
+from mrvpagekit.qt.QtWidgets import (QCheckBox, QComboBox, QLabel, QLCDNumber, QLineEdit, QListView,
                              QListWidget, QMenuBar, QProgressBar, QPushButton, QRadioButton,
                              QScrollArea, QSlider, QSpinBox, QTableView, QTextEdit, QTreeView,
                              QWidget)
 
-# Element type, the class PyQt5 hands back (the closest Qt class it knows), the class
+# Element type, the class PyQt hands back (the closest Qt class it knows), the class
 # of the library's meta-object.
 CONTROLS = [
     ("qtbutton", QPushButton, "MrvQPushButton"),

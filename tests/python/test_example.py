@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 import hosttest
-from PyQt5.QtCore import QPoint, Qt
-from PyQt5.QtGui import QImage
-from PyQt5.QtTest import QTest
+from mrvpagekit.qt.QtCore import QPoint, Qt
+from mrvpagekit.qt.QtGui import QImage
+from mrvpagekit.qt.QtTest import QTest
 
 EXAMPLE_DIR = hosttest.SOURCE_ROOT / "examples" / "python"
 HOST = EXAMPLE_DIR / "host.py"
@@ -41,6 +41,28 @@ class HostScriptTest(unittest.TestCase):
         self.assertEqual(proc.returncode, 0, proc.stderr)
         self.assertIn("page 'main' built with id 0", proc.stdout)
         self.assertIn("no display", proc.stdout)
+
+    def test_demo_pages_with_the_matching_binding(self):
+        # Every page of the demo skin, in a host whose only Qt is the library's own: PyQt6
+        # with the Qt 6 library, PyQt5 with the Qt 5 one.
+        code = ("import glob, os, sys\nimport mrvpagekit\nfrom mrvpagekit import _elf, qt\n"
+                "app = qt.QtWidgets.QApplication([])\nkit = mrvpagekit.PageKit()\nkit.init()\n"
+                "kit.load_skin(sys.argv[1])\n"
+                "pages = sorted(os.path.basename(p)[:-5] for p in glob.glob(sys.argv[1] + '/*.json')\n"
+                "               if not p.endswith('/style.json'))\n"
+                "for name in pages:\n"
+                "    w = kit.window(kit.create_page(name))\n"
+                "    print(name, w.width(), w.height(), len(w.findChildren(qt.QtWidgets.QWidget)) > 0)\n"
+                "print(qt.BINDING, sorted(_elf.loaded_qt_majors()))\n")
+        skin = os.environ.get("MRV_DEMO_SKIN", str(hosttest.SOURCE_ROOT / "examples" / "skins" / "demo"))
+        status, out, err = hosttest.run_python(code, args=[skin])
+        self.assertEqual(status, 0, err)
+        major = int(os.environ.get("MRV_QT_MAJOR", "5"))
+        lines = out.splitlines()
+        self.assertEqual(lines[-1], "PyQt%d [%d]" % (major, major))
+        self.assertIn("main 800 540 True", lines)
+        self.assertGreaterEqual(len(lines) - 1, 7)
+        self.assertTrue(all(line.endswith(" True") for line in lines[:-1]), out)
 
     def test_bad_skin_is_reported(self):
         proc = run_host("--skin", "/nowhere/skin")
@@ -83,7 +105,7 @@ class NorthwindHandlersTest(unittest.TestCase):
             self.app.press_tab(self.page, 0)
             hosttest.click(header.viewport(), QPoint(5 + 8, header.height() // 2))
         self.assertIn("header check box on: marking every task done", self.output())
-        self.assertTrue(all(model.item(r, 0).data(Qt.CheckStateRole) for r in range(model.rowCount())))
+        self.assertTrue(all(model.item(r, 0).data(Qt.ItemDataRole.CheckStateRole) for r in range(model.rowCount())))
         n = model.rowCount()
         self.assertEqual(self.control("taskCount").text(), "%d of %d done" % (n, n))
 
@@ -126,7 +148,7 @@ class NorthwindHandlersTest(unittest.TestCase):
 
         details = self.app.control(self.contacts, "details")
         with contextlib.redirect_stdout(self.out):
-            QTest.keyClick(details, Qt.Key_PageDown)
+            QTest.keyClick(details, Qt.Key.Key_PageDown)
         step = details.verticalScrollBar().value()
         self.assertGreater(step, 0)
         self.assertIn("details scrolled by 0, %d" % -step, self.output())

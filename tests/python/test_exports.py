@@ -6,7 +6,7 @@ import unittest
 
 import hosttest
 from hosttest import Skin, el, page
-from PyQt5.QtWidgets import QApplication, QLabel, QPushButton, QWidget
+from mrvpagekit.qt.QtWidgets import QApplication, QLabel, QPushButton, QWidget
 
 
 def declare(lib):
@@ -209,7 +209,7 @@ r = {}
 lib.initMorvane()
 r["noapp_skin"] = lib.mrvSetSkinFilePath(str(skin).encode())
 r["noapp_page"] = lib.mrvCreatePageByFileName(str(skin.path / "p.json").encode())
-from PyQt5.QtWidgets import QApplication
+from mrvpagekit.qt.QtWidgets import QApplication
 app = QApplication([])
 # An application, but no initMorvane: skins refused, every element unknown.
 r["noinit_skin"] = lib.mrvSetSkinFilePath(str(skin).encode())

@@ -10,10 +10,19 @@ import unittest
 import hosttest
 from hosttest import Skin, el, page
 import mrvpagekit
-from PyQt5.QtWidgets import QLabel, QPushButton, QWidget
+from mrvpagekit import _library
+from mrvpagekit.qt.QtWidgets import QLabel, QPushButton, QWidget
 
 PACKAGE_DIR = hosttest.PYTHON_DIR / "mrvpagekit"
-FIND = "import mrvpagekit; print(mrvpagekit.find_library())"
+# The Qt major of the build under test, its file names, build folders and binding.
+QT_MAJOR = int(os.environ.get("MRV_QT_MAJOR", "5"))
+OTHER_MAJOR = 11 - QT_MAJOR
+NAME, SONAME = _library.LIBRARY_NAMES_BY_QT[QT_MAJOR]
+FOLDERS = _library.BUILD_FOLDERS_BY_QT[QT_MAJOR]
+BINDING = _library.BINDINGS[QT_MAJOR]
+# A host of this Qt imports its binding before the package, which then looks for this
+# Qt's library names only.
+FIND = "import %s.QtCore; import mrvpagekit; print(mrvpagekit.find_library())" % BINDING
 
 
 class FinderTest(unittest.TestCase):
@@ -46,32 +55,33 @@ class FinderTest(unittest.TestCase):
         return out.strip()
 
     def test_order_of_the_search(self):
-        # A checkout: build/ comes before build-dev/.
+        # A checkout: build/ comes before build-dev/ (Qt 6: build-qt6/ alone).
         self.package_in("co/python")
         (self.root / "co/include").mkdir(parents=True)
         (self.root / "co/include/MrvPageKit.h").write_text("")
-        self.assertEqual(self.found("co/python"), "libMrvPageKit.so.0", "system path last")
-        dev = self.library_at("co/build-dev/libMrvPageKit.so")
+        self.assertEqual(self.found("co/python"), SONAME, "system path last")
+        dev = self.library_at("co/%s/%s" % (FOLDERS[-1], NAME))
         self.assertEqual(self.found("co/python"), dev)
-        release = self.library_at("co/build/libMrvPageKit.so.0")
-        self.assertEqual(self.found("co/python"), release)
+        if len(FOLDERS) > 1:
+            release = self.library_at("co/%s/%s" % (FOLDERS[0], SONAME))
+            self.assertEqual(self.found("co/python"), release)
         # Beside the package (its folder, then the folder holding it) wins over builds.
-        beside = self.library_at("co/python/libMrvPageKit.so.0")
+        beside = self.library_at("co/python/" + SONAME)
         self.assertEqual(self.found("co/python"), beside)
-        inside = self.library_at("co/python/mrvpagekit/libMrvPageKit.so")
+        inside = self.library_at("co/python/mrvpagekit/" + NAME)
         self.assertEqual(self.found("co/python"), inside)
         # The environment variable wins over everything.
         self.assertEqual(self.found("co/python", {"MRVPAGEKIT_LIBRARY": str(self.library)}), str(self.library))
 
     def test_build_folders_only_in_a_checkout(self):
         self.package_in("plain/python")
-        self.library_at("plain/build/libMrvPageKit.so")
-        self.assertEqual(self.found("plain/python"), "libMrvPageKit.so.0")
+        self.library_at("plain/%s/%s" % (FOLDERS[0], NAME))
+        self.assertEqual(self.found("plain/python"), SONAME)
 
     def test_installed_tree(self):
         package = self.package_in("prefix/lib/python3/dist-packages")
         (package / "_installed.py").write_text('LIBRARY_DIR = "../../.."\n')
-        lib = self.library_at("prefix/lib/libMrvPageKit.so.0")
+        lib = self.library_at("prefix/lib/" + SONAME)
         self.assertEqual(self.found("prefix/lib/python3/dist-packages"), lib)
 
     def test_environment_variable_naming_no_file(self):
@@ -83,17 +93,17 @@ class FinderTest(unittest.TestCase):
 
     def test_system_library_path(self):
         self.package_in("sys")
-        self.library_at("libs/libMrvPageKit.so.0")
-        code = "import mrvpagekit; print(mrvpagekit.PageKit().library_path)"
+        self.library_at("libs/" + SONAME)
+        code = "import %s.QtCore; import mrvpagekit; print(mrvpagekit.PageKit().library_path)" % BINDING
         status, out, err = hosttest.run_python(
             code, pythonpath=self.root / "sys",
             env={"MRVPAGEKIT_LIBRARY": None, "LD_LIBRARY_PATH": str(self.root / "libs")})
         self.assertEqual(status, 0, err)
-        self.assertEqual(out.strip(), "libMrvPageKit.so.0")
+        self.assertEqual(out.strip(), SONAME)
         status, out, err = hosttest.run_python(code, pythonpath=self.root / "sys",
                                                env={"MRVPAGEKIT_LIBRARY": None, "LD_LIBRARY_PATH": None})
         self.assertNotEqual(status, 0)
-        self.assertIn("cannot load the MrvPageKit library 'libMrvPageKit.so.0'", err)
+        self.assertIn("cannot load the MrvPageKit library '%s'" % SONAME, err)
         self.assertIn("set MRVPAGEKIT_LIBRARY", err)
 
     def test_module_entry_point(self):
@@ -110,6 +120,79 @@ class FinderTest(unittest.TestCase):
 
     def test_version_is_the_project_version(self):
         self.assertEqual(mrvpagekit.__version__, os.environ.get("MRV_PROJECT_VERSION", mrvpagekit.__version__))
+
+
+class QtMajorTest(unittest.TestCase):
+    """The binding follows the library; a library of the other Qt major is refused before
+    it is loaded, with a message that says so."""
+
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory(prefix="mrvqt-")
+        self.root = pathlib.Path(self._tmp.name)
+        self.library = pathlib.Path(hosttest.LIBRARY).resolve()
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def other_major_library(self):
+        """A copy of the library under test whose QtCore entry names the other major
+        (the names have the same length, so the file stays well formed)."""
+        ours = b"libQt%dCore.so.%d" % (QT_MAJOR, QT_MAJOR)
+        other = b"libQt%dCore.so.%d" % (OTHER_MAJOR, OTHER_MAJOR)
+        data = self.library.read_bytes()
+        self.assertIn(ours, data)
+        path = self.root / _library.LIBRARY_NAMES_BY_QT[OTHER_MAJOR][0]
+        path.write_bytes(data.replace(ours, other))
+        return str(path)
+
+    def test_binding_follows_the_library(self):
+        code = ("import sys, mrvpagekit\nprint(mrvpagekit.qt.BINDING, mrvpagekit.qt.MAJOR, "
+                "[b for b in ('PyQt5', 'PyQt6') if b in sys.modules])\n")
+        status, out, err = hosttest.run_python(code, env={"MRVPAGEKIT_LIBRARY": str(self.library)})
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.split("\n")[0], "%s %d ['%s']" % (BINDING, QT_MAJOR, BINDING))
+        self.assertEqual(_library.library_qt_major(str(self.library)), QT_MAJOR)
+
+    def test_other_major_refused_at_once(self):
+        other = self.other_major_library()
+        self.assertEqual(_library.library_qt_major(other), OTHER_MAJOR)
+        code = ("import sys\nfrom %s.QtWidgets import QApplication\napp = QApplication([])\n"
+                "import mrvpagekit\nfrom mrvpagekit import _elf\n"
+                "for how in ('path', 'environment'):\n"
+                "    try:\n"
+                "        mrvpagekit.PageKit(sys.argv[1] if how == 'path' else None)\n"
+                "        print(how, 'loaded')\n"
+                "    except mrvpagekit.QtVersionMismatchError as e:\n"
+                "        print(how, 'refused:', e)\n"
+                "print('Qt in the process:', sorted(_elf.loaded_qt_majors()))\n") % BINDING
+        status, out, err = hosttest.run_python(code, env={"MRVPAGEKIT_LIBRARY": other}, args=[other])
+        self.assertEqual(status, 0, err)
+        expected = ("refused: cannot use the MrvPageKit library %r: it is built against Qt %d, "
+                    "but this process uses %s (Qt %d). Load the Qt %d build (%s) or use %s."
+                    % (other, OTHER_MAJOR, BINDING, QT_MAJOR, QT_MAJOR, NAME, _library.BINDINGS[OTHER_MAJOR]))
+        self.assertIn("path " + expected, out)
+        self.assertIn("environment " + expected, out)
+        # Refused before loading: the other Qt never came into the process.
+        self.assertIn("Qt in the process: [%d]" % QT_MAJOR, out)
+
+    def test_search_follows_the_imported_binding(self):
+        shutil.copytree(str(PACKAGE_DIR), str(self.root / "co/python/mrvpagekit"),
+                        ignore=shutil.ignore_patterns("__pycache__", "_installed.py", "*.so*"))
+        (self.root / "co/include").mkdir(parents=True)
+        (self.root / "co/include/MrvPageKit.h").write_text("")
+        found = {}
+        for major, binding in sorted(_library.BINDINGS.items()):
+            folder = self.root / "co" / _library.BUILD_FOLDERS_BY_QT[major][0]
+            folder.mkdir()
+            found[binding] = folder / _library.LIBRARY_NAMES_BY_QT[major][0]
+            found[binding].symlink_to(self.library)  # only the names count here
+        for binding, expected in found.items():
+            with self.subTest(binding=binding):
+                status, out, err = hosttest.run_python(
+                    "import %s.QtCore; import mrvpagekit; print(mrvpagekit.find_library())" % binding,
+                    pythonpath=self.root / "co/python", env={"MRVPAGEKIT_LIBRARY": None})
+                self.assertEqual(status, 0, err)
+                self.assertEqual(out.strip(), str(expected))
 
 
 PAGES = {

@@ -1,4 +1,4 @@
-"""The library's own signals, connected from PyQt5 by attribute on controls found by
+"""The library's own signals, connected from PyQt by attribute on controls found by
 name, and received after simulated input."""
 
 import unittest
@@ -6,10 +6,10 @@ import unittest
 import hosttest
 from hosttest import Skin, click, el, page
 import mrvpagekit
-from PyQt5.QtCore import QPoint, QStringListModel, Qt
-from PyQt5.QtGui import QStandardItem, QStandardItemModel
-from PyQt5.QtTest import QSignalSpy, QTest
-from PyQt5.QtWidgets import QWidget
+from mrvpagekit.qt.QtCore import QPoint, QStringListModel, Qt
+from mrvpagekit.qt.QtGui import QStandardItem, QStandardItemModel
+from mrvpagekit.qt.QtTest import QSignalSpy, QTest
+from mrvpagekit.qt.QtWidgets import QWidget
 
 TAB_SIZE = 100
 ROW_HEIGHT = 40
@@ -99,9 +99,9 @@ class SignalsTest(unittest.TestCase):
 
         # The rows' marks are the host's model data; a click on a row's mark flips it.
         row1 = grid.visualRect(model.index(1, 0))
-        before = bool(model.data(model.index(1, 0), Qt.CheckStateRole))
+        before = bool(model.data(model.index(1, 0), Qt.ItemDataRole.CheckStateRole))
         click(grid.viewport(), QPoint(row1.x() + 15, row1.center().y()))
-        self.assertEqual(bool(model.data(model.index(1, 0), Qt.CheckStateRole)), not before)
+        self.assertEqual(bool(model.data(model.index(1, 0), Qt.ItemDataRole.CheckStateRole)), not before)
         self.assertEqual(len(got.calls), 2, "a row's mark is not the header's")
 
     def test_list_view_press_ctrl(self):
@@ -141,13 +141,13 @@ class SignalsTest(unittest.TestCase):
         self.assertGreater(bar.maximum(), 0)
         self.assertIs(self.control("scrollContent").parentWidget(), scroller.viewport())
 
-        QTest.keyClick(scroller, Qt.Key_Down)
+        QTest.keyClick(scroller, Qt.Key.Key_Down)
         hosttest.process_events()
         step = bar.singleStep()
         self.assertEqual(got.calls, [(0, -step)])
         self.assertEqual(self.control("scrollContent").y(), -step)
 
-        QTest.keyClick(scroller, Qt.Key_Up)
+        QTest.keyClick(scroller, Qt.Key.Key_Up)
         bar.setValue(bar.value() + 10)  # a host-driven scroll is reported the same way
         hosttest.process_events()
         self.assertEqual(got.calls[1:], [(0, step), (0, -10)])

@@ -1,17 +1,19 @@
 # Python host tests: each test_*.py module runs in its own /usr/bin/python3 process
-# (the library's state is per process), loading the built libMrvPageKit.so through
-# ctypes and driving it with PyQt5.
-set(MRV_HOST_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter with PyQt5 for the host tests")
+# (the library's state is per process), loading the built library through ctypes and
+# driving it with the matching binding: PyQt5 for a Qt 5 build, PyQt6 for a Qt 6 one.
+set(MRV_HOST_PYTHON /usr/bin/python3 CACHE FILEPATH "Python interpreter with PyQt for the host tests")
+set(MRV_PYQT PyQt${MRVPAGEKIT_QT_MAJOR})
 
 if(NOT EXISTS ${MRV_HOST_PYTHON})
   message(WARNING "Python host tests not registered: ${MRV_HOST_PYTHON} does not exist")
   return()
 endif()
-execute_process(COMMAND ${MRV_HOST_PYTHON} -c "import PyQt5.QtWidgets, PyQt5.QtTest"
+execute_process(COMMAND ${MRV_HOST_PYTHON} -c "import ${MRV_PYQT}.QtWidgets, ${MRV_PYQT}.QtTest"
   RESULT_VARIABLE _mrv_pyqt_missing OUTPUT_QUIET ERROR_QUIET)
+string(TOLOWER "${MRV_PYQT}" _mrv_pyqt_package)
 if(_mrv_pyqt_missing)
-  # Registered all the same: a missing PyQt5 must fail the run, not hide the tests.
-  message(WARNING "${MRV_HOST_PYTHON} cannot import PyQt5 (Debian package python3-pyqt5): "
+  # Registered all the same: a missing PyQt must fail the run, not hide the tests.
+  message(WARNING "${MRV_HOST_PYTHON} cannot import ${MRV_PYQT} (Debian package python3-${_mrv_pyqt_package}): "
                   "the Python host tests will fail")
 endif()
 
@@ -22,6 +24,7 @@ set(MRV_PY_ENV
   "PYTHONPATH=${CMAKE_SOURCE_DIR}/python:${CMAKE_CURRENT_LIST_DIR}"
   "MRVPAGEKIT_LIBRARY=$<TARGET_FILE:MrvPageKit>"
   "MRV_PROJECT_VERSION=${PROJECT_VERSION}"
+  "MRV_QT_MAJOR=${MRVPAGEKIT_QT_MAJOR}"
   "MRV_DEMO_SKIN=${CMAKE_SOURCE_DIR}/examples/skins/demo")
 if(TARGET mrvview)
   list(APPEND MRV_PY_ENV "MRVVIEW=$<TARGET_FILE:mrvview>")
