@@ -2,12 +2,18 @@
 # (find_package(MrvPageKit) -> MrvPageKit::MrvPageKit), a pkg-config file, the preview
 # tool mrvview, the Python host package and the documentation.
 #
+# A Qt 6 build installs under names ending in -qt6 (libMrvPageKit-qt6.so, the CMake
+# package MrvPageKit-qt6, MrvPageKit-qt6.pc, mrvview-qt6, mrvlint-qt6), so that it and a
+# Qt 5 build share one prefix. What both install (the header, the Python package, the
+# documentation) is the same file from either.
+#
 # Every installed file finds the others by paths relative to itself, so a tree installed
 # with `cmake --install build --prefix DIR` works wherever DIR is.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(MRV_CMAKE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/MrvPageKit"
+set(MRV_PACKAGE_NAME "MrvPageKit${MRV_QT_SUFFIX}")
+set(MRV_CMAKE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/${MRV_PACKAGE_NAME}"
   CACHE STRING "Where MrvPageKitConfig.cmake is installed (relative to the prefix)")
 
 # The Python package goes where Debian's /usr/bin/python3 looks: lib/python3/dist-packages
@@ -53,19 +59,22 @@ install(TARGETS MrvPageKit EXPORT MrvPageKitTargets
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # CMake package.
+# Both packages give the target MrvPageKit::MrvPageKit, so a consumer switches majors
+# by the package name alone.
 install(EXPORT MrvPageKitTargets
   NAMESPACE MrvPageKit::
-  FILE MrvPageKitTargets.cmake
+  FILE ${MRV_PACKAGE_NAME}Targets.cmake
   DESTINATION ${MRV_CMAKE_INSTALL_DIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/MrvPageKitConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/MrvPageKitConfig.cmake
+  ${CMAKE_BINARY_DIR}/${MRV_PACKAGE_NAME}Config.cmake
   INSTALL_DESTINATION ${MRV_CMAKE_INSTALL_DIR}
   PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
 # 0.x releases may change the interface between minor versions.
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/MrvPageKitConfigVersion.cmake
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/${MRV_PACKAGE_NAME}ConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMinorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/MrvPageKitConfig.cmake ${CMAKE_BINARY_DIR}/MrvPageKitConfigVersion.cmake
+install(FILES ${CMAKE_BINARY_DIR}/${MRV_PACKAGE_NAME}Config.cmake
+  ${CMAKE_BINARY_DIR}/${MRV_PACKAGE_NAME}ConfigVersion.cmake
   DESTINATION ${MRV_CMAKE_INSTALL_DIR})
 
 # pkg-config file, relative to its own folder.
@@ -80,8 +89,8 @@ foreach(_mrv_kind LIBDIR INCLUDEDIR)
     set(MRV_PC_${_mrv_kind} "\${prefix}/${CMAKE_INSTALL_${_mrv_kind}}")
   endif()
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/cmake/MrvPageKit.pc.in ${CMAKE_BINARY_DIR}/MrvPageKit.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/MrvPageKit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/MrvPageKit.pc.in ${CMAKE_BINARY_DIR}/${MRV_PACKAGE_NAME}.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${MRV_PACKAGE_NAME}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The preview tool and the skin checker, when the tools are part of the build.
 foreach(_mrv_tool mrvview mrvlint)

@@ -4,8 +4,15 @@
 #
 # Run by ctest as cmake -D... -P run_install_test.cmake, with BUILD_DIR, WORK_DIR,
 # CONSUMER_DIR, GENERATOR, CXX_COMPILER, VERSION, SOVERSION, LIBDIR, INCLUDEDIR, BINDIR,
-# PYTHON and HAVE_MRVVIEW set.
+# PYTHON, HAVE_MRVVIEW, QT_MAJOR and SUFFIX ("" for Qt 5, "-qt6" for Qt 6) set.
+# With MRV_INSTALL_PREFIX set in the environment, the tree already installed there is
+# checked and used instead (tests/install/side_by_side.sh installs both Qt majors into
+# one prefix).
 cmake_minimum_required(VERSION 3.16)
+if(NOT DEFINED QT_MAJOR)
+  set(QT_MAJOR 5)
+endif()
+set(name "MrvPageKit${SUFFIX}")
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -32,22 +39,27 @@ function(expect_link path target)
   endif()
 endfunction()
 
-set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+if(NOT "$ENV{MRV_INSTALL_PREFIX}" STREQUAL "")
+  set(prefix "$ENV{MRV_INSTALL_PREFIX}")
+  message(STATUS "using the tree installed in ${prefix}")
+else()
+  set(prefix "${WORK_DIR}/prefix")
+  run("cmake --install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+endif()
 
-run("cmake --install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 
 # The installed tree: the library with its SONAME links, header, packages, tool, Python.
 set(lib "${prefix}/${LIBDIR}")
-expect_file("${lib}/libMrvPageKit.so.${VERSION}")
-expect_link("${lib}/libMrvPageKit.so.${SOVERSION}" "libMrvPageKit.so.${VERSION}")
-expect_link("${lib}/libMrvPageKit.so" "libMrvPageKit.so.${SOVERSION}")
+expect_file("${lib}/lib${name}.so.${VERSION}")
+expect_link("${lib}/lib${name}.so.${SOVERSION}" "lib${name}.so.${VERSION}")
+expect_link("${lib}/lib${name}.so" "lib${name}.so.${SOVERSION}")
 expect_file("${prefix}/${INCLUDEDIR}/MrvPageKit.h")
-expect_file("${lib}/cmake/MrvPageKit/MrvPageKitConfig.cmake")
-expect_file("${lib}/cmake/MrvPageKit/MrvPageKitConfigVersion.cmake")
-expect_file("${lib}/cmake/MrvPageKit/MrvPageKitTargets.cmake")
-expect_file("${lib}/pkgconfig/MrvPageKit.pc")
+expect_file("${lib}/cmake/${name}/${name}Config.cmake")
+expect_file("${lib}/cmake/${name}/${name}ConfigVersion.cmake")
+expect_file("${lib}/cmake/${name}/${name}Targets.cmake")
+expect_file("${lib}/pkgconfig/${name}.pc")
 # The Python package lies in a site folder under the prefix (lib/python3/dist-packages,
 # or lib/python3.X/dist-packages outside /usr).
 file(GLOB python_packages LIST_DIRECTORIES true "${prefix}/lib/python3*/dist-packages/mrvpagekit")
@@ -59,17 +71,31 @@ get_filename_component(python_site "${python_packages}" DIRECTORY)
 expect_file("${python_site}/mrvpagekit/__init__.py")
 expect_file("${python_site}/mrvpagekit/_installed.py")
 if(HAVE_MRVVIEW)
-  expect_file("${prefix}/${BINDIR}/mrvview")
+  expect_file("${prefix}/${BINDIR}/mrvview${SUFFIX}")
 endif()
-run("readelf SONAME" readelf -d "${lib}/libMrvPageKit.so.${VERSION}")
-if(NOT run_output MATCHES "Library soname: \\[libMrvPageKit.so.${SOVERSION}\\]")
-  message(FATAL_ERROR "libMrvPageKit.so.${VERSION} has no SONAME libMrvPageKit.so.${SOVERSION}:\n${run_output}")
+run("readelf SONAME" readelf -d "${lib}/lib${name}.so.${VERSION}")
+if(NOT run_output MATCHES "Library soname: \\[lib${name}.so.${SOVERSION}\\]")
+  message(FATAL_ERROR "lib${name}.so.${VERSION} has no SONAME lib${name}.so.${SOVERSION}:\n${run_output}")
 endif()
+# Linked against its own Qt major only, directly and through its dependencies.
+if(NOT run_output MATCHES "Shared library: \\[libQt${QT_MAJOR}Widgets\\.so")
+  message(FATAL_ERROR "lib${name}.so.${VERSION} does not link Qt ${QT_MAJOR} Widgets:\n${run_output}")
+endif()
+find_program(LDD ldd)
+if(LDD)
+  run("ldd" ${LDD} "${lib}/lib${name}.so.${VERSION}")
+endif()
+foreach(other 5 6)
+  if(NOT other EQUAL QT_MAJOR AND run_output MATCHES "libQt${other}")
+    message(FATAL_ERROR "lib${name}.so.${VERSION} brings in Qt ${other}:\n${run_output}")
+  endif()
+endforeach()
 
 # A CMake consumer: configure, build, run.
 run("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
   "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Debug
-  "-DEXPECTED_VERSION=${VERSION}" "-DEXPECTED_PREFIX=${prefix}")
+  "-DMRV_PACKAGE=${name}" "-DEXPECTED_VERSION=${VERSION}" "-DEXPECTED_PREFIX=${prefix}"
+  "-DEXPECTED_QT_MAJOR=${QT_MAJOR}")
 run("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build" -j 2)
 run("run the consumer" "${WORK_DIR}/build/consumer" "${WORK_DIR}/skin")
 message(STATUS "${run_output}")
@@ -78,7 +104,7 @@ message(STATUS "${run_output}")
 find_program(PKG_CONFIG pkg-config)
 if(PKG_CONFIG)
   set(ENV{PKG_CONFIG_PATH} "${lib}/pkgconfig")
-  run("pkg-config" ${PKG_CONFIG} --cflags --libs MrvPageKit)
+  run("pkg-config" ${PKG_CONFIG} --cflags --libs ${name})
   separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
   file(WRITE "${WORK_DIR}/pcuser.c"
     "#include <MrvPageKit.h>\nint main(void) { bool ok = mrvLoadSkinFile(0); return ok ? 1 : 0; }\n")
@@ -91,7 +117,7 @@ endif()
 # The Python package of the installed tree finds the installed library by itself.
 set(python_check [=[
 import os, sys
-from PyQt5.QtWidgets import QApplication
+from PyQt@QT_MAJOR@.QtWidgets import QApplication
 import mrvpagekit
 app = QApplication([])
 kit = mrvpagekit.PageKit()
@@ -102,10 +128,11 @@ print(mrvpagekit.__file__)
 print(os.path.realpath(kit.library_path))
 print(kit.find_control("hello", page).metaObject().className())
 ]=])
+string(CONFIGURE "${python_check}" python_check @ONLY)
 run("the installed Python package" ${CMAKE_COMMAND} -E env --unset=MRVPAGEKIT_LIBRARY
   "PYTHONPATH=${python_site}" PYTHONDONTWRITEBYTECODE=1
   "${PYTHON}" -c "${python_check}" "${WORK_DIR}/skin")
-file(REAL_PATH "${lib}/libMrvPageKit.so" real_lib)
+file(REAL_PATH "${lib}/lib${name}.so" real_lib)
 string(FIND "${run_output}" "${python_site}/mrvpagekit/__init__.py" at_package)
 string(FIND "${run_output}" "${real_lib}" at_library)
 string(FIND "${run_output}" "MrvQtLib::MrvQPushButton" at_button)
@@ -114,6 +141,6 @@ if(at_package LESS 0 OR at_library LESS 0 OR at_button LESS 0)
 endif()
 
 if(HAVE_MRVVIEW)
-  run("mrvview --help" "${prefix}/${BINDIR}/mrvview" --help)
+  run("mrvview${SUFFIX} --help" "${prefix}/${BINDIR}/mrvview${SUFFIX}" --help)
 endif()
 message(STATUS "installed tree in ${prefix} works")

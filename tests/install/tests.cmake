@@ -29,6 +29,8 @@ add_test(NAME install_consumer
     -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
     -DBINDIR=${CMAKE_INSTALL_BINDIR}
     -DPYTHON=${MRV_HOST_PYTHON}
+    -DQT_MAJOR=${MRVPAGEKIT_QT_MAJOR}
+    -DSUFFIX=${MRV_QT_SUFFIX}
     -DHAVE_MRVVIEW=${_mrv_have_mrvview}
     -P ${CMAKE_CURRENT_LIST_DIR}/run_install_test.cmake)
 set_tests_properties(install_consumer PROPERTIES

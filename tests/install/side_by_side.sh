@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs a Qt 5 and a Qt 6 build into one prefix, checks that they share no library,
+# tool or package file, then runs each build's install test (CMake consumer, pkg-config,
+# Python package, mrvview) against that one prefix.
+#   tests/install/side_by_side.sh [QT5_BUILD_DIR] [QT6_BUILD_DIR]   (default build, build-qt6)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$ROOT"
+QT5="${1:-build}"
+QT6="${2:-build-qt6}"
+PREFIX="$(mktemp -d /tmp/mrvpagekit-both-XXXXXX)"
+trap 'rm -rf "$PREFIX"' EXIT
+
+cmake --install "$QT5" --prefix "$PREFIX" >/dev/null
+cp "$QT5/install_manifest.txt" "$PREFIX.qt5"
+cmake --install "$QT6" --prefix "$PREFIX" >/dev/null
+cp "$QT6/install_manifest.txt" "$PREFIX.qt6"
+trap 'rm -rf "$PREFIX" "$PREFIX.qt5" "$PREFIX.qt6"' EXIT
+
+# Both install the header, the Python package and the documentation, the same files
+# from the same sources; everything else must have its own name.
+shared="$(sort "$PREFIX.qt5" | comm -12 - <(sort "$PREFIX.qt6") | sed "s|^$PREFIX/||")"
+clash="$(grep -vE '^(include/MrvPageKit\.h|lib/python3[^/]*/dist-packages/mrvpagekit/|share/doc/)' <<<"$shared" || true)"
+if [ -n "$clash" ]; then
+  echo "side_by_side: both builds install these files:" >&2
+  echo "$clash" >&2
+  exit 1
+fi
+echo "side_by_side: $(wc -l <"$PREFIX.qt5") + $(wc -l <"$PREFIX.qt6") files, shared only: header, Python package, docs"
+
+for build in "$QT5" "$QT6"; do
+  MRV_INSTALL_PREFIX="$PREFIX" ctest --test-dir "$build" -R '^install_consumer$' --output-on-failure
+done
+echo "side_by_side: both Qt majors work from $PREFIX"
