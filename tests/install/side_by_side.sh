@@ -28,6 +28,30 @@ if [ -n "$clash" ]; then
 fi
 echo "side_by_side: $(wc -l <"$PREFIX.qt5") + $(wc -l <"$PREFIX.qt6") files, shared only: header, Python package, docs"
 
+# Each major's hosts refuse the other major's library with a message that says so.
+lib="$PREFIX/$(grep -m1 -oE 'lib[^/]*/libMrvPageKit.so$' "$PREFIX.qt5")"
+lib6="$PREFIX/$(grep -m1 -oE 'lib[^/]*/libMrvPageKit-qt6.so$' "$PREFIX.qt6")"
+expect_refused() { # expected-text command...
+  local want="$1" out rc=0; shift
+  out="$(QT_QPA_PLATFORM=offscreen "$@" 2>&1)" || rc=$?
+  if [ "$rc" -eq 0 ] || ! grep -qF "$want" <<<"$out"; then
+    echo "side_by_side: expected a refusal naming \"$want\" from $*, got (exit $rc):" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+}
+expect_refused "is built against Qt 6, but this mrvview is built against Qt 5" \
+  env MRVPAGEKIT_LIBRARY="$lib6" "$PREFIX/bin/mrvview" --skin examples/skins/demo --screenshot "$PREFIX/x.png" main
+expect_refused "is built against Qt 5, but this mrvview is built against Qt 6" \
+  env MRVPAGEKIT_LIBRARY="$lib" "$PREFIX/bin/mrvview-qt6" --skin examples/skins/demo --screenshot "$PREFIX/x.png" main
+for pair in "PyQt5 $lib6 6" "PyQt6 $lib 5"; do
+  set -- $pair
+  expect_refused "it is built against Qt $3, but this process uses $1" \
+    env PYTHONPATH="$ROOT/python" /usr/bin/python3 -c \
+    "import sys, $1.QtWidgets as w; app = w.QApplication([]); import mrvpagekit; mrvpagekit.PageKit(sys.argv[1])" "$2"
+done
+echo "side_by_side: mrvview and the Python package refuse the other major's library"
+
 for build in "$QT5" "$QT6"; do
   MRV_INSTALL_PREFIX="$PREFIX" ctest --test-dir "$build" -R '^install_consumer$' --output-on-failure
 done

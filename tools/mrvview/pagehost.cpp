@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <link.h>
+
 namespace MrvView {
 
 namespace {
@@ -51,6 +53,26 @@ int widgetChildCount(const QWidget *w)
     return n;
 }
 
+// The Qt majors whose QtCore is loaded in this process.
+QSet<int> loadedQtMajors()
+{
+    QSet<int> majors;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const QString path = QString::fromLocal8Bit(info->dlpi_name ? info->dlpi_name : "");
+            const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+            if (name.startsWith(QLatin1String("libQt")) && name.contains(QLatin1String("Core.so"))) {
+                bool ok = false;
+                const int major = name.mid(5, name.indexOf(QLatin1String("Core.so")) - 5).toInt(&ok);
+                if (ok)
+                    static_cast<QSet<int> *>(data)->insert(major);
+            }
+            return 0;
+        },
+        &majors);
+    return majors;
+}
+
 } // namespace
 
 bool PageKitLibrary::open(const QString &path, QString &error)
@@ -60,10 +82,23 @@ bool PageKitLibrary::open(const QString &path, QString &error)
         return false;
     }
     m_library.setFileName(path);
-    if (m_library.load())
-        return true;
-    error = QStringLiteral("cannot load the MrvPageKit library %1: %2").arg(quoted(path), m_library.errorString());
-    return false;
+    if (!m_library.load()) {
+        error = QStringLiteral("cannot load the MrvPageKit library %1: %2").arg(quoted(path), m_library.errorString());
+        return false;
+    }
+    // A library of the other Qt major would find no QApplication and refuse every call.
+    QSet<int> other = loadedQtMajors();
+    other.remove(QT_VERSION_MAJOR);
+    if (!other.isEmpty()) {
+        error = QStringLiteral("the MrvPageKit library %1 is built against Qt %2, but this mrvview is built "
+                               "against Qt %3: load the Qt %3 library (%4) or use the Qt %2 mrvview")
+                    .arg(quoted(path))
+                    .arg(*other.cbegin())
+                    .arg(QT_VERSION_MAJOR)
+                    .arg(QLatin1String(LibraryBaseName));
+        return false;
+    }
+    return true;
 }
 
 QString PageKitLibrary::findLibraryFile(const QString &exeDir)
