@@ -1,6 +1,8 @@
 #pragma once
 /*
- * MrvPageKit: skins and builds pages for Qt 5 Widgets applications.
+ * MrvPageKit: skins and builds pages for Qt Widgets applications. The same header
+ * serves the Qt 5 build (libMrvPageKit.so) and the Qt 6 build (libMrvPageKit-qt6.so);
+ * a host uses the build of its own Qt major.
  *
  * The library is driven through these five functions, loaded at run time by name
  * (dlopen/ctypes) or linked directly. They have C linkage and undecorated names.
