@@ -1,4 +1,5 @@
 #include "qtversion.h"
+#include "base/qtcompat.h"
 #include "skin/skinstore.h"
 #include "skin/paintcache.h"
 #include "skin/stylepainter.h"
@@ -102,6 +103,8 @@ private slots:
     void squareFrame_data();
     void squareFrame();
     void roundFrame();
+    void relativeRoundRectAsQt5Draws_data();
+    void relativeRoundRectAsQt5Draws();
 
     void nineSlice_data();
     void nineSlice();
@@ -307,6 +310,59 @@ void TestStylePainter::roundFrame()
     COMPARE_PIXEL(img, 40, 13, kFill);
     COMPARE_PIXEL(img, 40, 9, kBackground);
     COMPARE_PIXEL(img, 40, 41, kBackground);
+}
+
+void TestStylePainter::relativeRoundRectAsQt5Draws_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<int>("penWidth");
+    QTest::newRow("small round") << QRect(11, 11, 58, 28) << 5 << 1;
+    QTest::newRow("square") << QRect(5, 5, 40, 40) << 30 << 1;
+    QTest::newRow("wide pen") << QRect(8, 6, 60, 35) << 12 << 3;
+    QTest::newRow("round 99") << QRect(3, 3, 70, 20) << 99 << 1;
+    QTest::newRow("round over 99") << QRect(3, 3, 70, 20) << 250 << 2;
+    QTest::newRow("negative round") << QRect(3, 3, 70, 20) << -4 << 1;
+    QTest::newRow("one pixel high") << QRect(3, 3, 70, 1) << 20 << 1;
+}
+
+// Qt 6 has no drawRoundRect; the compatibility header draws with drawRoundedRect in
+// relative size there. On Qt 5 both spellings must give the same pixels.
+void TestStylePainter::relativeRoundRectAsQt5Draws()
+{
+    QFETCH(QRect, rect);
+    QFETCH(int, round);
+    QFETCH(int, penWidth);
+    auto draw = [&](int how) {
+        QImage img = canvas(80, 50);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(kBorder), penWidth));
+        p.setBrush(QColor(kFill));
+        if (how == 0)
+            drawRelativeRoundRect(&p, rect, round, round);
+        else
+            p.drawRoundedRect(QRectF(rect), round, round, Qt::RelativeSize);
+        return img;
+    };
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QImage qt5 = canvas(80, 50);
+    {
+        QPainter p(&qt5);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(kBorder), penWidth));
+        p.setBrush(QColor(kFill));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        p.drawRoundRect(rect, round, round);
+#pragma GCC diagnostic pop
+    }
+    QVERIFY(qt5 != canvas(80, 50));
+    QVERIFY2(draw(0) == qt5, "drawRelativeRoundRect differs from Qt 5's drawRoundRect");
+    QVERIFY2(draw(1) == qt5, "the Qt 6 spelling differs from Qt 5's drawRoundRect");
+#else
+    QVERIFY(draw(0) == draw(1));
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------------------
