@@ -2,17 +2,17 @@
 
 import sys
 
-from . import LibraryNotFoundError, __version__, find_library, load_library
+from . import LibraryNotFoundError, __version__, find_library, load_library, qt
 
 
 def main():
     try:
-        path = find_library()
+        path = find_library(qt.MAJOR)
         lib = load_library(path)
     except LibraryNotFoundError as exc:
         print("mrvpagekit %s: %s" % (__version__, exc), file=sys.stderr)
         return 1
-    print("mrvpagekit %s: library %s" % (__version__, lib._name))
+    print("mrvpagekit %s: library %s (Qt %d, %s)" % (__version__, lib._name, qt.MAJOR, qt.BINDING))
     return 0
 
 
