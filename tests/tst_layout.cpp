@@ -6,8 +6,8 @@
 #include "testutil.h"
 
 #include <QHash>
+#include <QSet>
 #include <QtTest>
-#include <algorithm>
 #include <memory>
 
 using namespace MrvQtLib;
@@ -580,14 +580,30 @@ void TestLayout::nestedPagesAcrossResizes()
             }
             return;
         }
-        const bool negativeOnQt5 = std::any_of(expected.cbegin(), expected.cend(), hasNegativeSize);
+        // Only the two Qt differences above may change a line: a stage may differ once
+        // it or an earlier stage of the same build had a negative size on Qt 5 (the
+        // layout carries sizes from one resize to the next), and the unplaced button.
+        QSet<QString> negativeSince;
+        QString mode;
+        bool negativeSeen = false;
+        for (const QString &line : expected) {
+            const QString stage = line.section(QLatin1Char(' '), 0, -5);
+            if (line.section(QLatin1Char(' '), 1, 1) != mode) {
+                mode = line.section(QLatin1Char(' '), 1, 1);
+                negativeSeen = false;
+            }
+            negativeSeen = negativeSeen || hasNegativeSize(line);
+            if (negativeSeen)
+                negativeSince.insert(stage);
+        }
         for (QString &line : expected) {
             const auto qt6 = qt6Overrides().constFind(snapshotKey(line));
             if (qt6 == qt6Overrides().cend())
                 continue;
-            // Only the two Qt differences above may change a line.
             const bool unplacedButton = line.endsWith(QStringLiteral(".stored 0,0 55x29 1"));
-            QVERIFY2(negativeOnQt5 || unplacedButton, qPrintable(QStringLiteral("unexplained Qt 6 line: ") + *qt6));
+            const bool afterNegative = negativeSince.contains(line.section(QLatin1Char(' '), 0, -5));
+            QVERIFY2((unplacedButton || afterNegative) && !hasNegativeSize(*qt6),
+                     qPrintable(QStringLiteral("unexplained Qt 6 line: ") + *qt6));
             line = *qt6;
         }
     }
