@@ -161,11 +161,12 @@ def load_library(path=None):
     try:
         lib = ctypes.CDLL(path)
     except OSError as exc:
-        searched = "\n  ".join(str(p) for p in candidate_paths())
+        searched = "\n  ".join(str(p) for p in candidate_paths(qt.MAJOR))
         raise LibraryNotFoundError(
             "cannot load the MrvPageKit library %r: %s\n"
             "searched before the system's library path:\n  %s\n"
-            "set %s to the path of libMrvPageKit.so" % (path, exc, searched, LIBRARY_ENV)) from exc
+            "set %s to the path of %s" % (path, exc, searched, LIBRARY_ENV,
+                                          LIBRARY_NAMES_BY_QT[qt.MAJOR][0])) from exc
     # A library found by the dynamic loader (no file to read first): the Qt it brought in.
     brought = loaded_qt_majors() - before - {qt.MAJOR}
     if brought:
