@@ -3,6 +3,7 @@
 #include "api/controlfactory.h"
 #include "api/window.h"
 #include "core/controlbase.h"
+#include "base/gbk.h"
 #include "base/jsonutil.h"
 #include "base/platform.h"
 #include "skin/skinstore.h"
@@ -105,6 +106,8 @@ QWidget *buildPage(QWidget *target, const QString &fileName)
     if (!target)
         return nullptr;
     const QString name = pageFileName(fileName);
+    // The page's texts read as the skin it comes from declares.
+    const SkinTextScope scope(SkinStore::instance().textEncoding(name));
 
     const char *data = nullptr;
     int size = 0;

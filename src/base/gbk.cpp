@@ -31,6 +31,38 @@ QString toGbkString(const char *bytes, int length)
     return QString::fromLatin1(bytes, length);
 }
 
+namespace {
+SkinEncoding g_skinEncoding = SkinEncoding::Gbk; // GUI thread only, like every read
+} // namespace
+
+SkinEncoding skinEncodingFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    return n == QLatin1String("utf-8") || n == QLatin1String("utf8") ? SkinEncoding::Utf8 : SkinEncoding::Gbk;
+}
+
+SkinTextScope::SkinTextScope(SkinEncoding encoding) : m_previous(g_skinEncoding)
+{
+    g_skinEncoding = encoding;
+}
+
+SkinTextScope::~SkinTextScope()
+{
+    g_skinEncoding = m_previous;
+}
+
+QString toSkinText(const char *bytes, int length)
+{
+    if (g_skinEncoding == SkinEncoding::Gbk)
+        return toGbkString(bytes, length);
+    if (!bytes || length <= 0)
+        return QString();
+    const void *nul = std::memchr(bytes, 0, size_t(length));
+    if (nul)
+        length = int(static_cast<const char *>(nul) - bytes);
+    return QString::fromUtf8(bytes, length);
+}
+
 QString defaultFontFamily()
 {
     // 微软雅黑 in GBK

@@ -8,7 +8,8 @@ namespace Json { class Value; }
 
 namespace MrvQtLib {
 
-enum class JsonKind { Any, Int, UInt, Bool, Double, String, Color, Object, Array };
+// Text is a string shown to users, read in the skin's encoding (readGbk).
+enum class JsonKind { Any, Int, UInt, Bool, Double, String, Color, Object, Array, Text };
 
 class JsonReadRecorder {
 public:

@@ -173,11 +173,11 @@ bool jsonToUtf8(const Json::Value &v, QString &out)
 
 bool jsonToGbk(const Json::Value &v, QString &out)
 {
-    noteValue(v, JsonKind::String);
+    noteValue(v, JsonKind::Text);
     std::string s;
     if (!toStd(v, s))
         return false;
-    out = toGbkString(s.data(), int(s.size()));
+    out = toSkinText(s.data(), int(s.size()));
     return true;
 }
 
@@ -233,7 +233,7 @@ MRV_READER(readBool, bool, jsonToBool, Bool)
 MRV_READER(readDouble, double, jsonToDouble, Double)
 MRV_READER(readStd, std::string, jsonToStd, String)
 MRV_READER(readUtf8, QString, jsonToUtf8, String)
-MRV_READER(readGbk, QString, jsonToGbk, String)
+MRV_READER(readGbk, QString, jsonToGbk, Text)
 MRV_READER(readArgb, unsigned, jsonToArgb, Color)
 
 #undef MRV_READER

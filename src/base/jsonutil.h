@@ -36,7 +36,8 @@ bool jsonToBool(const Json::Value &v, bool &out);
 bool jsonToDouble(const Json::Value &v, double &out);
 bool jsonToStd(const Json::Value &v, std::string &out); // strings only, cut at the first NUL
 bool jsonToUtf8(const Json::Value &v, QString &out);    // strings only
-bool jsonToGbk(const Json::Value &v, QString &out);     // strings only, via the GBK codec
+// Strings only: a skin text, GBK bytes (UTF-8 in a skin that declares it; see base/gbk.h).
+bool jsonToGbk(const Json::Value &v, QString &out);
 // A colour given as a hex string (read like strtoul base 16, clamped to 32 bits)
 // or as a non-negative integer number; 0xAARRGGBB.
 bool jsonToArgb(const Json::Value &v, unsigned &out);

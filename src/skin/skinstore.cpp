@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QPointF>
 #include <cstring>
+#include <vector>
 
 namespace MrvQtLib {
 
@@ -147,10 +148,16 @@ SkinStore::~SkinStore()
     m_images.clear();
 }
 
+// The top-level key of style.json that declares the skin's text encoding.
+constexpr char kEncodingKey[] = "encoding";
+
 // style.json text runs up to the first NUL or the end of its bytes; the root must
-// be an object holding "style".
-static bool parseStyleSheet(const char *data, qint64 size)
+// be an object holding "style". Its records are read in the encoding it declares,
+// which is stored in `declared` (GBK when the file cannot be read).
+static bool parseStyleSheet(const char *data, qint64 size, SkinEncoding *declared = nullptr)
 {
+    if (declared)
+        *declared = SkinEncoding::Gbk;
     if (!data || size <= 0)
         return false;
     const void *nul = std::memchr(data, 0, size_t(size));
@@ -160,12 +167,35 @@ static bool parseStyleSheet(const char *data, qint64 size)
         return false;
     if (!root.isObject())
         return false;
+    QString encodingName;
+    readUtf8(root, kEncodingKey, encodingName);
+    const SkinEncoding encoding = skinEncodingFromName(encodingName);
+    if (declared)
+        *declared = encoding;
     static const char kStyleKey[] = "style";
     const Json::Value *style = root.find(kStyleKey, kStyleKey + sizeof(kStyleKey) - 1);
     if (!style)
         return false;
+    const SkinTextScope scope(encoding);
     parseStyleDefinitions(*style);
     return true;
+}
+
+// The encoding an archive's own style.json declares, also when an earlier archive's
+// style.json is the one in force. Files without the key are not parsed for it.
+static SkinEncoding declaredEncoding(const char *data, int size)
+{
+    const char *end = static_cast<const char *>(std::memchr(data, 0, size_t(size)));
+    if (!end)
+        end = data + size;
+    const std::string text(data, end);
+    if (text.find(kEncodingKey) == std::string::npos)
+        return SkinEncoding::Gbk;
+    Json::Value root;
+    QString name;
+    if (parseJson(text.data(), text.data() + text.size(), root))
+        readUtf8(root, kEncodingKey, name);
+    return skinEncodingFromName(name);
 }
 
 // Copies every readable, non-empty entry into the entry table under its
@@ -180,6 +210,9 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
     // together may not exceed what the whole archive could expand to.
     const qint64 budget = zipArchiveSize(zip) * kMaxDeflateRatio;
     qint64 spent = 0;
+    // This archive's entries read their texts as its own style.json says.
+    std::vector<SkinEntry *> added;
+    SkinEncoding encoding = SkinEncoding::Gbk;
     for (int i = 0; i < count; ++i) {
         if (getZipEntry(zip, i, &info) != kZipOk)
             break; // the central directory ends here; later indexes cannot be reached
@@ -199,7 +232,8 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
             else if (c == '\\')
                 c = '/'; // archives made on Windows may store backslashes; lookups fold them to '/'
         }
-        if (store.m_entries.count(key))
+        const bool isStyleSheet = key == "style.json";
+        if (store.m_entries.count(key) && !isStyleSheet)
             continue; // the earlier entry stays; no need to read this one
         SkinEntry entry;
         entry.data.reset(new (std::nothrow) char[size_t(size)]());
@@ -211,8 +245,14 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
         if (unzipEntryToMemory(zip, i, entry.data.get(), size) != kZipOk)
             continue;
         entry.size = size;
-        store.m_entries.emplace(std::move(key), std::move(entry));
+        if (isStyleSheet)
+            encoding = declaredEncoding(entry.data.get(), size);
+        const auto inserted = store.m_entries.emplace(std::move(key), std::move(entry));
+        if (inserted.second)
+            added.push_back(&inserted.first->second);
     }
+    for (SkinEntry *e : added)
+        e->encoding = encoding;
 }
 
 bool SkinStore::Private::loadArchive(SkinStore &store, ZipReader *zip)
@@ -250,6 +290,7 @@ bool SkinStore::loadSkinDirectory(const QString &dir)
         return false;
     m_failedImages.clear(); // a new source may hold images that failed before
     m_skinDir = dir;
+    m_dirEncoding = SkinEncoding::Gbk; // until this directory's style.json says otherwise
     if (!m_skinDir.endsWith(QLatin1Char(kDirSeparator)))
         m_skinDir += QLatin1Char(kDirSeparator);
 
@@ -259,13 +300,14 @@ bool SkinStore::loadSkinDirectory(const QString &dir)
         return false;
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    m_dirEncoding = SkinEncoding::Gbk;
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return false;
-    return parseStyleSheet(bytes.constData(), bytes.size());
+    return parseStyleSheet(bytes.constData(), bytes.size(), &m_dirEncoding);
 }
 
-bool SkinStore::findFile(const QString &name, const char **data, int *size) const
+const SkinEntry *SkinStore::entry(const QString &name) const
 {
     QString folded = name.toLower();
     folded.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -279,7 +321,7 @@ bool SkinStore::findFile(const QString &name, const char **data, int *size) cons
         for (const QChar c : name)
             ascii = ascii && c.unicode() < 0x80;
         if (ascii)
-            return false;
+            return nullptr;
         std::string utf8 = name.toUtf8().toStdString();
         for (char &c : utf8) {
             if (c >= 'A' && c <= 'Z')
@@ -289,13 +331,27 @@ bool SkinStore::findFile(const QString &name, const char **data, int *size) cons
         }
         it = m_entries.find(utf8);
         if (it == m_entries.end())
-            return false;
+            return nullptr;
     }
+    return &it->second;
+}
+
+bool SkinStore::findFile(const QString &name, const char **data, int *size) const
+{
+    const SkinEntry *e = entry(name);
+    if (!e)
+        return false;
     if (data)
-        *data = it->second.data.get();
+        *data = e->data.get();
     if (size)
-        *size = it->second.size;
+        *size = e->size;
     return true;
+}
+
+SkinEncoding SkinStore::textEncoding(const QString &name) const
+{
+    const SkinEntry *e = entry(name);
+    return e ? e->encoding : m_dirEncoding;
 }
 
 QString SkinStore::skinDirectory() const

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide holder of the loaded skin: archive entries, the skin directory,
 // decoded images, and the style and font tables of style.json.
+#include "base/gbk.h"
 #include "skin/stylerecords.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@ namespace MrvQtLib {
 struct SkinEntry {
     std::unique_ptr<char[]> data; // exactly `size` bytes, not terminated
     int size = 0;
+    SkinEncoding encoding = SkinEncoding::Gbk; // what its archive's own style.json declares
 };
 
 class SkinStore {
@@ -35,6 +37,9 @@ public:
     // also tried as its UTF-8 bytes. Outputs may be null; untouched on a miss.
     bool findFile(const QString &name, const char **data, int *size) const;
     QString skinDirectory() const;
+    // The encoding of the texts of the page file `name`: the one its archive's own
+    // style.json declares when the archive holds it, else the skin directory's.
+    SkinEncoding textEncoding(const QString &name) const;
     // Owned by the store; never delete. Null when no source has the image, or when it
     // cannot be decoded or holds more than 256 MiB of pixels; such a failure is
     // remembered until the next skin load, so it is not decoded again at every paint.
@@ -60,8 +65,11 @@ private:
     class Private;
     friend class Private;
 
+    const SkinEntry *entry(const QString &name) const;
+
     std::map<std::string, SkinEntry> m_entries;
     QString m_skinDir;
+    SkinEncoding m_dirEncoding = SkinEncoding::Gbk; // declared by the directory's style.json
     QHash<QString, QImage *> m_images;
     QMap<QString, StyleRecord> m_styles;
     QMap<QString, FontRecord> m_fonts;
