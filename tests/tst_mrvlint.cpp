@@ -387,6 +387,67 @@ void TstMrvLint::brokenSkins_data()
                                          << "a style record does not read the key \"size\"" << 1;
     QTest::newRow("style.json without style") << QByteArray(R"({"styles": []})") << page0 << "style.json" << 1 << 1
                                               << "style.json has no \"style\" array; the skin does not load" << 2;
+    // Misspelt keys that change security or visibility fail the check (exit 2).
+    QTest::newRow("password key misspelt") << style << page(R"({"type": "qtdedit", "attr": {"ispassword": true}})")
+                                           << "main.json" << 2 << 32
+                                           << "\"attr\" of qtdedit has no key \"ispassword\" (did you mean \"ispassord\"?); "
+                                              "the setting is ignored, so the typed text shows in clear"
+                                           << 2;
+    QTest::newRow("visibility as visible") << style << page(R"({"type": "qtbutton", "visible": false})") << "main.json"
+                                           << 2 << 24 << "qtbutton has no key \"visible\" (did you mean \"visibility\"?)"
+                                           << 2;
+    QTest::newRow("enable as enabled") << style << page(R"({"type": "qtbutton", "enabled": false})") << "main.json" << 2
+                                       << 24 << "qtbutton has no key \"enabled\" (did you mean \"enable\"?)" << 2;
+    QTest::newRow("enable in another case") << style << page(R"({"type": "qtbutton", "Enable": false})") << "main.json"
+                                            << 2 << 24 << "(did you mean \"enable\"?); the setting is ignored" << 2;
+    // Lists of the wrong length, slice margins and texts in the wrong encoding warn.
+    QTest::newRow("margin of three numbers") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "img": "images/ok.png", "margin": [2, 2, 2]}, {"type": 2, "name": "font.body"}]})")
+                                             << page0 << "style.json" << 2 << 64
+                                             << "a margin list has 4 numbers (top, right, bottom, left); this one has 3, "
+                                                "so the missing ones read as 0"
+                                             << 1;
+    QTest::newRow("margin not a number") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "img": "images/ok.png", "margin": [2, "2", 2, 2]}, {"type": 2, "name": "font.body"}]})")
+                                         << page0 << "style.json" << 2 << 68 << "a margin should be an integer, not a string"
+                                         << 1;
+    QTest::newRow("slice margins wider than the image") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "img": "images/ok.png", "margin": [2, 5, 2, 4]}, {"type": 2, "name": "font.body"}]})")
+                                                        << page0 << "style.json" << 2 << 64
+                                                        << "the slice margins left 4 + right 5 = 9 are wider than the "
+                                                           "image \"images/ok.png\" (8 pixels)"
+                                                        << 1;
+    QTest::newRow("slice margins taller than the image") << QByteArray(R"({"style": [
+  {"type": 1, "name": "btn", "img": "images/ok.png", "margin": [6, 0, 6, 0]}, {"type": 2, "name": "font.body"}]})")
+                                                         << page0 << "style.json" << 2 << 64
+                                                         << "the slice margins top 6 + bottom 6 = 12 are taller" << 1;
+    QTest::newRow("style entry too long") << style << page(R"({"type": "qtbutton", "style": [["btn", 0, 0, 4]]})")
+                                          << "main.json" << 2 << 48 << "this one has 4 items" << 1;
+    QTest::newRow("UTF-8 text in a GBK skin") << style << page("{\"type\": \"qtlabel\", \"attr\": {\"text\": \"\xe7\x99\xbb\xe5\xbd\x95\"}}")
+                                              << "main.json" << 2 << 40
+                                              << "this text is UTF-8 (\"\xe7\x99\xbb\xe5\xbd\x95\"), but the skin reads "
+                                                 "texts as GBK, so it shows as \"\xe9\x90\xa7\xe8\xaf\xb2\xe7\xb6\x8d\""
+                                              << 1;
+    QTest::newRow("escaped text in a GBK skin") << style << page(R"({"type": "qtbutton", "tooltip": "\u767b\u5f55"})")
+                                                << "main.json" << 2 << 35 << "\\uXXXX escapes give UTF-8 too" << 1;
+    QTest::newRow("text not GBK") << style << page("{\"type\": \"qtlabel\", \"attr\": {\"text\": \"\x81\x20\"}}")
+                                  << "main.json" << 2 << 40 << "this text is not valid GBK" << 1;
+    QTest::newRow("GBK text in a UTF-8 skin") << QByteArray(R"({"encoding": "utf-8", "style": [
+  {"type": 1, "name": "btn", "drawImg": false, "clr": "ff336699"}, {"type": 2, "name": "font.body"}]})")
+                                              << page("{\"type\": \"qtlabel\", \"attr\": {\"text\": \"\xb5\xc7\xc2\xbc\"}}")
+                                              << "main.json" << 2 << 40
+                                              << "this text is not valid UTF-8, the encoding style.json declares; it shows "
+                                                 "as \"\xef\xbf\xbd\xef\xbf\xbd\xc2\xbc\" (as GBK it reads "
+                                                 "\"\xe7\x99\xbb\xe5\xbd\x95\": save the file as UTF-8)"
+                                              << 1;
+    QTest::newRow("GBK font family in a UTF-8 skin") << QByteArray("{\"encoding\": \"utf-8\", \"style\": [\n"
+                                                                   "  {\"type\": 2, \"name\": \"font.body\", \"family\": \"\xcb\xce\xcc\xe5\"},"
+                                                                   " {\"type\": 1, \"name\": \"btn\", \"drawImg\": false, \"clr\": \"ff336699\"}]}")
+                                                     << page0 << "style.json" << 2 << 46 << "this text is not valid UTF-8" << 1;
+    QTest::newRow("unknown encoding") << QByteArray(R"({"encoding": "latin1", "style": [
+  {"type": 1, "name": "btn", "drawImg": false, "clr": "ff336699"}, {"type": 2, "name": "font.body"}]})")
+                                      << page0 << "style.json" << 1 << 14
+                                      << "unknown encoding \"latin1\": the skin's texts read as GBK" << 1;
     QTest::newRow("style.json syntax") << QByteArray("{\"style\": [\n  {\"type\": 1 \"name\": \"btn\"}]}") << page0
                                        << "style.json" << 2 << 14 << "expected ',' or '}' after the value of \"type\""
                                        << 2;
@@ -430,6 +491,16 @@ void TstMrvLint::cleanSkin()
                                                             {QStringLiteral("scroll.json"), scroll}});
     Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
     QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
+    // Text output of a clean run is one summary line; a UTF-8 skin with UTF-8 texts is clean too.
+    r = runLint({skin});
+    QCOMPARE(r.raw, QStringLiteral("3 pages, 3 records, no problems\n"));
+    const QString utf8 = makeSkin(QStringLiteral("utf8"),
+                                  {{QStringLiteral("style.json"), QByteArray(kStyle).replace("{\"style\"", "{\"encoding\": \"utf-8\", \"style\"")},
+                                   {QStringLiteral("main.json"), QStringLiteral("{\"elements\": [{\"type\": \"qtlabel\", "
+                                                                                "\"tooltip\": \"设置\", \"attr\": {\"text\": \"登录\"}}]}")
+                                                                     .toUtf8()}});
+    r = runLint({QStringLiteral("--strict"), utf8});
+    QVERIFY2(r.exitCode == 0 && r.raw == QStringLiteral("1 page, 3 records, no problems\n"), qPrintable(r.raw));
 
     // Text output names the file as the skin directory joined with the page's path.
     const QString broken = makeSkin(QStringLiteral("text"), {{QStringLiteral("style.json"), QByteArray(kStyle)},
@@ -454,6 +525,7 @@ void TstMrvLint::commandLine_data()
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("skin")} << 2
                                     << QStringLiteral("unknown option '--frobnicate'");
     QTest::newRow("no skin") << QStringList{QStringLiteral("--strict")} << 2 << QStringLiteral("no SKIN given");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("mrvlint 0.1.0\n");
     QTest::newRow("tables of an unknown type") << QStringList{QStringLiteral("--tables"), QStringLiteral("nosuch")} << 2
                                                << QStringLiteral("unknown element type 'nosuch'");
     QTest::newRow("tables of a misspelt type")

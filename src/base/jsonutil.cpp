@@ -173,6 +173,8 @@ bool jsonToUtf8(const Json::Value &v, QString &out)
 
 bool jsonToGbk(const Json::Value &v, QString &out)
 {
+    // A text is a string that is also shown: recorded as both.
+    noteValue(v, JsonKind::String);
     noteValue(v, JsonKind::Text);
     std::string s;
     if (!toStd(v, s))

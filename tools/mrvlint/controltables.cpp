@@ -256,7 +256,7 @@ void fillKeys(Json::Value &target, const KeyTable &keys, Mode mode, const std::s
             setAtPath(target, path, Json::Value(Json::arrayValue));
         } else if (mode != Mode::Discover && (k & kindBit(int(JsonKind::Bool)))) {
             setAtPath(target, path, Json::Value(mode == Mode::BoolsTrue));
-        } else if (mode != Mode::Discover && (k & kindBit(int(JsonKind::String)))) {
+        } else if (mode != Mode::Discover && (k & (kindBit(int(JsonKind::String)) | kindBit(int(JsonKind::Text))))) {
             // Named by the full path of the probe element, so that a lookup tells the key.
             setAtPath(target, path, Json::Value(std::string(kStringProbe) + probePrefix + path));
         }
@@ -579,7 +579,9 @@ QString describeKinds(KindMask kinds)
         parts << QStringLiteral("a non-negative integer");
     if (has(JsonKind::Double) && !has(JsonKind::Int) && !has(JsonKind::UInt))
         parts << QStringLiteral("a number");
-    if (has(JsonKind::String) && !has(JsonKind::Color))
+    if (has(JsonKind::Text))
+        parts << QStringLiteral("a text (a string in the skin's encoding)");
+    else if (has(JsonKind::String) && !has(JsonKind::Color))
         parts << QStringLiteral("a string");
     if (has(JsonKind::Object))
         parts << QStringLiteral("an object");

@@ -140,7 +140,8 @@ bool accepts(JsonKind kind, const Json::Value &v)
     case JsonKind::UInt: return MrvQtLib::jsonToUInt(v, u);
     case JsonKind::Bool: return MrvQtLib::jsonToBool(v, b);
     case JsonKind::Double: return MrvQtLib::jsonToDouble(v, d);
-    case JsonKind::String: return MrvQtLib::jsonToStd(v, s);
+    case JsonKind::String:
+    case JsonKind::Text: return MrvQtLib::jsonToStd(v, s);
     case JsonKind::Color: return MrvQtLib::jsonToArgb(v, u);
     case JsonKind::Object: return v.isObject();
     case JsonKind::Array: return v.isArray();
@@ -148,8 +149,8 @@ bool accepts(JsonKind kind, const Json::Value &v)
     return false;
 }
 
-constexpr JsonKind kAllKinds[] = {JsonKind::Int,    JsonKind::UInt,  JsonKind::Bool,   JsonKind::Double,
-                                  JsonKind::String, JsonKind::Color, JsonKind::Object, JsonKind::Array};
+constexpr JsonKind kAllKinds[] = {JsonKind::Int,    JsonKind::UInt,  JsonKind::Bool,  JsonKind::Double, JsonKind::String,
+                                  JsonKind::Color,  JsonKind::Object, JsonKind::Array, JsonKind::Text};
 
 bool hasKind(KindMask mask, JsonKind k)
 {
@@ -671,10 +672,12 @@ void Linter::lintStyleFile(const QByteArray &bytes)
         return;
     }
     reportDuplicateKeys(root);
+    readDeclaredEncoding(root);
     const JMember *style = root.member("style");
     for (const JMember &m : root.members) {
-        if (m.key != "style")
-            warn(m.keyPos, QStringLiteral("the key %1 of style.json is not read (only \"style\" is)").arg(q(m.key)));
+        if (m.key != "style" && m.key != "encoding")
+            warn(m.keyPos, QStringLiteral("the key %1 of style.json is not read (only \"style\" and \"encoding\" are)")
+                               .arg(q(m.key)));
     }
     if (!style || style->value.type == JNode::Null) {
         error(&root.pos, QStringLiteral("style.json has no \"style\" array; the skin does not load"));
@@ -756,6 +759,8 @@ void Linter::lintStyleFile(const QByteArray &bytes)
             const auto it = store.styleTable().constFind(name);
             if (it != store.styleTable().constEnd()) {
                 ctx.drawsImage = it->valid && !it->colorOnly;
+                if (ctx.drawsImage && !it->image.isEmpty())
+                    checkSliceMargins(item, *it);
                 if (ctx.drawsImage && it->image.isEmpty())
                     warn(item, QStringLiteral("the style %1 draws an image but names none (\"img\"), so it paints "
                                               "nothing; give it \"drawImg\": false to paint its colour")
@@ -772,6 +777,7 @@ void Linter::lintStyleFile(const QByteArray &bytes)
 void Linter::lintPage(const QString &file, const QByteArray &bytes)
 {
     m_file = file;
+    ++m_pageCount;
     JNode root;
     Json::Value lib;
     if (bytes.isEmpty()) {
@@ -874,7 +880,10 @@ void Linter::lintKeys(const JNode &object, const std::string &prefix, const KeyC
         const auto it = ctx.keys->find(path);
         if (it == ctx.keys->end()) {
             const QString key = utf8(m.key);
-            const QString hint = didYouMean(key, siblingKeys(*ctx.keys, prefix));
+            const QStringList siblings = siblingKeys(*ctx.keys, prefix);
+            if (reportCriticalTypo(m, siblings, prefix.empty() ? ctx.owner : QStringLiteral("%1 of %2").arg(q(prefix), ctx.owner)))
+                continue;
+            const QString hint = didYouMean(key, siblings);
             if (prefix.empty() && m.key == "style")
                 warn(m.keyPos, QStringLiteral("%1 reads no \"style\" block; it is ignored").arg(ctx.owner));
             else if (prefix.empty())
@@ -918,9 +927,12 @@ bool Linter::checkValue(const JMember &m, const KeyUse &use, const KeyContext &c
         warn(m.value, QStringLiteral("%1 should be %2, not %3; %4").arg(q(m.key), describeKinds(kinds), what, effect));
         return false;
     }
+    checkListLength(m, ctx);
     std::string text;
     if (!MrvQtLib::jsonToStd(v, text))
         return true;
+    if (hasKind(kinds, JsonKind::Text))
+        checkText(m.value, text);
     const QString value = utf8(text);
     if (use.image && (!ctx.styleRecord || ctx.drawsImage))
         checkImage(m.value, value);
@@ -940,6 +952,7 @@ void Linter::lintStyleBlock(const JNode &style, const KeyContext &ctx)
     for (const JNode &entry : style.items) {
         if (!entry.lib)
             continue;
+        checkStyleEntryLength(entry);
         // The library's own walk decides what an entry means.
         Json::Value one(Json::objectValue);
         one["style"] = Json::Value(Json::arrayValue);

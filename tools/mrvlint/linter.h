@@ -4,6 +4,9 @@
 #include "jsonscan.h"
 #include "controltables.h"
 
+#include "base/gbk.h"
+#include "skin/stylerecords.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -38,6 +41,9 @@ public:
     // In file order, sorted by position within each file.
     QVector<Diagnostic> diagnostics() const;
     int count(Severity s) const;
+    // What was checked, for the summary line.
+    int pageCount() const { return m_pageCount; }
+    int recordCount() const { return m_styles.size() + m_fonts.size(); }
 
 private:
     struct FileState;
@@ -67,6 +73,14 @@ private:
     void checkColour(const JNode &at, const std::string &text, bool styleRecord);
     void reportDuplicateKeys(const JNode &object);
 
+    // designerchecks.cpp
+    void readDeclaredEncoding(const JNode &styleRoot);
+    void checkText(const JNode &at, const std::string &bytes);
+    bool reportCriticalTypo(const JMember &m, const QStringList &siblings, const QString &where);
+    void checkListLength(const JMember &m, const KeyContext &ctx);
+    void checkStyleEntryLength(const JNode &entry);
+    void checkSliceMargins(const JNode &item, const MrvQtLib::StyleRecord &style);
+
     Diagnostic &add(Severity s, const Pos *pos, const QString &message);
     Diagnostic &warn(const JNode &at, const QString &message) { return add(Severity::Warning, &at.pos, message); }
     Diagnostic &warn(const Pos &at, const QString &message) { return add(Severity::Warning, &at, message); }
@@ -82,6 +96,8 @@ private:
     QSet<QString> m_styles;
     QSet<QString> m_fonts;
     QString m_file; // the file being checked
+    MrvQtLib::SkinEncoding m_encoding = MrvQtLib::SkinEncoding::Gbk; // what style.json declares
+    int m_pageCount = 0;
     QVector<Diagnostic> m_diagnostics;
 };
 

@@ -20,6 +20,7 @@ constexpr int ExitErrors = 2;   // also a bad command line
 const char kUsage[] =
     "Usage: mrvlint [--json] [--strict] SKIN [PAGE ...]\n"
     "       mrvlint --tables [TYPE ...]\n"
+    "       mrvlint --version\n"
     "\n"
     "Checks a MrvPageKit skin (a ZIP archive or a directory holding style.json) and its\n"
     "page files the way the library reads them. Without PAGE, every page file of the skin\n"
@@ -31,7 +32,12 @@ const char kUsage[] =
     "element's control does not use; images that cannot be found or decoded; records\n"
     "defined twice; values of the wrong JSON type (which the library treats as absent);\n"
     "colours that do not read as intended; pages whose last element creates no control;\n"
-    "a skin without style.json at its top.\n"
+    "a skin without style.json at its top; texts that are not valid in the skin's encoding\n"
+    "(GBK, or UTF-8 when style.json says \"encoding\": \"utf-8\"), and UTF-8 texts in a GBK\n"
+    "skin; margin lists and style entries of the wrong length; slice margins larger than\n"
+    "their image. A misspelt key that changes security or visibility (\"ispassword\" for\n"
+    "\"ispassord\", \"visible\" for \"visibility\", \"enabled\" for \"enable\") is an error.\n"
+    "A clean run prints one line: N pages, M records, no problems.\n"
     "\n"
     "Options:\n"
     "  --json     print the diagnostics as a JSON document (for CI)\n"
@@ -39,6 +45,7 @@ const char kUsage[] =
     "  --tables [TYPE ...]\n"
     "             print what each element type (or each TYPE) reads: its style slots\n"
     "             and keys with their JSON types, as derived from the library\n"
+    "  --version  print the version\n"
     "  -h, --help show this text\n"
     "\n"
     "Exit status: 0 no errors (and, with --strict, no warnings); 1 warnings with --strict;\n"
@@ -59,6 +66,9 @@ int main(int argc, char **argv)
             onlyArgs = true;
         } else if (!onlyArgs && (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)) {
             std::fputs(kUsage, stdout);
+            return ExitClean;
+        } else if (!onlyArgs && std::strcmp(a, "--version") == 0) {
+            std::fputs("mrvlint " MRV_VERSION "\n", stdout);
             return ExitClean;
         } else if (!onlyArgs && std::strcmp(a, "--json") == 0) {
             json = true;
@@ -121,6 +131,9 @@ int main(int argc, char **argv)
         if (errors || warnings)
             std::fprintf(stdout, "%d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings,
                          warnings == 1 ? "" : "s");
+        else
+            std::fprintf(stdout, "%d page%s, %d record%s, no problems\n", linter.pageCount(),
+                         linter.pageCount() == 1 ? "" : "s", linter.recordCount(), linter.recordCount() == 1 ? "" : "s");
     }
     std::fflush(stdout);
     if (linter.count(Severity::Error))
