@@ -19,6 +19,7 @@ constexpr int AppearTimeoutMs = 30000;
 struct Run {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 Run runView(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
@@ -35,6 +36,7 @@ Run runView(const QStringList &args, const QProcessEnvironment &env = QProcessEn
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     return r;
 }
 
@@ -104,6 +106,7 @@ private slots:
     void shots_data();
     void shots();
     void shotsReportFailedPages();
+    void stateShots();
     void designPreview();
     void watchReloadsOnStyleChange();
 
@@ -150,6 +153,7 @@ void TstMrvViewModes::shots()
             QCOMPARE(image.height(), declared.height());
         QVERIFY2(colourCount(image) > 4, qPrintable(page + QStringLiteral(" rendered as a blank image")));
     }
+    QCOMPARE(r.out, QStringLiteral("%1 pages: %1 PNG files in %2\n").arg(pages.size()).arg(dir));
 }
 
 void TstMrvViewModes::shotsReportFailedPages()
@@ -169,6 +173,69 @@ void TstMrvViewModes::shotsReportFailedPages()
     QCOMPARE(good.size(), QSize(120, 80));
     QVERIFY(near(good.pixel(60, 40), qRgb(0x33, 0x66, 0x99)));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pages/bad.png")));
+}
+
+// --states: one PNG per page and state; each control shows the look its skin gives the
+// state, and only where the skin gives one.
+void TstMrvViewModes::stateShots()
+{
+    const QString skin = m_tmp.filePath(QStringLiteral("states"));
+    writeFile(skin + QStringLiteral("/style.json"), R"({"style": [
+  {"type": 1, "name": "bg", "drawImg": false, "clr": "ffffffff"},
+  {"type": 1, "name": "b.normal", "drawImg": false, "clr": "ffc02020"},
+  {"type": 1, "name": "b.hover", "drawImg": false, "clr": "ff20c020"},
+  {"type": 1, "name": "b.pressed", "drawImg": false, "clr": "ff2020c0"},
+  {"type": 1, "name": "b.disabled", "drawImg": false, "clr": "ff808080"},
+  {"type": 1, "name": "plain", "drawImg": false, "clr": "ffe0a000"}]})");
+    writeFile(skin + QStringLiteral("/page.json"), R"({"w": 300, "h": 100, "elements": [
+  {"type": "qtcontainer", "x": 0, "y": 0, "w": 300, "h": 100, "style": [["bg", 0, 0]], "child": [
+    {"type": "qtbutton", "name": "styled", "x": 10, "y": 10, "w": 80, "h": 30,
+     "style": [["b.normal", 0, 0], ["b.hover", 0, 1], ["b.pressed", 0, 2], ["b.disabled", 0, 3]]},
+    {"type": "qtbutton", "name": "plain", "x": 110, "y": 10, "w": 80, "h": 30, "style": [["plain", 0, 0]]},
+    {"type": "qtcheckbox", "name": "check", "x": 10, "y": 60, "w": 120, "h": 24, "attr": {"text": "Remember"}}]}]})");
+    const QString dir = m_tmp.filePath(QStringLiteral("state-shots"));
+    const Run r = runView({QStringLiteral("--skin"), skin, QStringLiteral("--shots"), dir, QStringLiteral("--states")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("1 page in 5 states: 5 PNG files in %1\n").arg(dir));
+
+    const QStringList states{QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("pressed"),
+                             QStringLiteral("disabled"), QStringLiteral("checked")};
+    QStringList expected;
+    for (const QString &state : states)
+        expected << QStringLiteral("page.%1.png").arg(state);
+    expected.sort();
+    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+
+    QMap<QString, QImage> shots;
+    for (const QString &state : states) {
+        shots[state] = QImage(dir + QStringLiteral("/page.%1.png").arg(state));
+        QCOMPARE(shots[state].size(), QSize(300, 100));
+    }
+    const QPoint styled(50, 25);
+    const QPoint plain(150, 25);
+    const struct {
+        const char *state;
+        QRgb colour;
+    } looks[] = {{"normal", qRgb(0xc0, 0x20, 0x20)}, {"hover", qRgb(0x20, 0xc0, 0x20)},
+                 {"pressed", qRgb(0x20, 0x20, 0xc0)}, {"disabled", qRgb(0x80, 0x80, 0x80)},
+                 {"checked", qRgb(0xc0, 0x20, 0x20)}};
+    for (const auto &look : looks) {
+        const QImage &image = shots[QLatin1String(look.state)];
+        QVERIFY2(near(image.pixel(styled), look.colour),
+                 qPrintable(QStringLiteral("%1: the styled button is #%2").arg(QLatin1String(look.state)).arg(image.pixel(styled), 8, 16)));
+        // A button whose skin names one look paints it in every state.
+        QVERIFY2(near(image.pixel(plain), qRgb(0xe0, 0xa0, 0x00)), look.state);
+    }
+    QVERIFY(shots[QStringLiteral("hover")] != shots[QStringLiteral("normal")]);
+    // The check box's mark: the checked shot differs from the normal one there, and only
+    // because of the check box (the buttons are alike in both).
+    const QRect box(10, 60, 24, 24);
+    QVERIFY(shots[QStringLiteral("checked")].copy(box) != shots[QStringLiteral("normal")].copy(box));
+    QCOMPARE(shots[QStringLiteral("checked")].copy(0, 0, 300, 50), shots[QStringLiteral("normal")].copy(0, 0, 300, 50));
+
+    const Run alone = runView({QStringLiteral("--skin"), skin, QStringLiteral("--states"), QStringLiteral("page")});
+    QCOMPARE(alone.exitCode, 2);
+    QVERIFY2(alone.err.contains(QStringLiteral("--states goes with --shots DIR")), qPrintable(alone.err));
 }
 
 void TstMrvViewModes::designPreview()

@@ -6,9 +6,11 @@
 #include "pagehost.h"
 #include "restart.h"
 #include "skinfiles.h"
+#include "stateshots.h"
 #include "watch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -86,6 +88,8 @@ int renderShots(PageHost &host, const Options &options)
         reportError(error);
         return ExitFailure;
     }
+    if (options.states)
+        return renderStateShots(host, options, pages);
     bool failed = false;
     QVector<ShotSeries::Shot> shots;
     for (const QString &page : qAsConst(pages)) {
@@ -107,7 +111,13 @@ int renderShots(PageHost &host, const Options &options)
         }
     }
     ShotSeries series(shots, failed);
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    if (status == ExitOk)
+        std::printf("%d page%s: %d PNG file%s in %s\n", int(shots.size()), shots.size() == 1 ? "" : "s",
+                    int(shots.size()), shots.size() == 1 ? "" : "s",
+                    QDir::toNativeSeparators(options.shotsDir).toLocal8Bit().constData());
+    std::fflush(stdout);
+    return status;
 }
 
 } // namespace
@@ -116,6 +126,10 @@ int main(int argc, char **argv)
 {
     if (asksForHelp(argc, argv)) {
         std::fputs(usageText().toLocal8Bit().constData(), stdout);
+        return ExitOk;
+    }
+    if (asksForVersion(argc, argv)) {
+        std::fputs("mrvview " MRV_VERSION "\n", stdout);
         return ExitOk;
     }
     // As given, before QApplication takes its own options out of argv: a restart passes

@@ -71,6 +71,14 @@ bool parseOptions(const QStringList &args, Options &out, QString &error)
             out.help = true;
             continue;
         }
+        if (arg == QLatin1String("--version")) {
+            out.version = true;
+            continue;
+        }
+        if (arg == QLatin1String("--states")) {
+            out.states = true;
+            continue;
+        }
         if (arg == QLatin1String("--watch")) {
             out.watch = true;
             continue;
@@ -135,8 +143,12 @@ bool parseOptions(const QStringList &args, Options &out, QString &error)
         error = QStringLiteral("unknown option '%1'").arg(arg);
         return false;
     }
-    if (out.help)
+    if (out.help || out.version)
         return true;
+    if (out.states && out.shotsDir.isEmpty()) {
+        error = QStringLiteral("--states goes with --shots DIR");
+        return false;
+    }
     if (!out.shotsDir.isEmpty()) {
         if (out.watch || !out.screenshot.isEmpty()) {
             error = QStringLiteral("--shots renders once: it does not go with %1")
@@ -194,6 +206,17 @@ bool parsePositions(const QString &text, QVector<QPoint> &out)
     return true;
 }
 
+bool asksForVersion(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return true;
+    }
+    return false;
+}
+
 bool asksForHelp(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -210,7 +233,8 @@ QString usageText()
     return QStringLiteral(
         "Usage: mrvview [--skin ZIP_OR_DIR] [--sub ID:CHILD:PAGE]... [--design-preview]\n"
         "               [--watch | --screenshot FILE.png] PAGE [PAGE ...]\n"
-        "       mrvview --skin ZIP_OR_DIR [--design-preview] --shots DIR [PAGE ...]\n"
+        "       mrvview --skin ZIP_OR_DIR [--design-preview] --shots DIR [--states] [PAGE ...]\n"
+        "       mrvview --version\n"
         "\n"
         "Previews MrvPageKit pages: loads the library, loads the skin, builds each PAGE as a\n"
         "window (\".json\" is appended to a name without it) and shows the windows until they\n"
@@ -237,6 +261,12 @@ QString usageText()
         "  --shots DIR          render every page file of the skin (or each PAGE given) to\n"
         "                       DIR/<page>.png, without a display, then exit. A page file made\n"
         "                       to be built into another page renders as its own window.\n"
+        "                       Prints a summary line when every page was written.\n"
+        "  --states             with --shots: render each page once per visual state, every\n"
+        "                       control put into it by its own state handling (a mouse enter,\n"
+        "                       a mouse press, disabled, checked), to DIR/<page>.normal.png,\n"
+        "                       .hover.png, .pressed.png, .disabled.png and .checked.png.\n"
+        "  --version            print the version.\n"
         "  -h, --help           show this text.\n"
         "\n"
         "Environment:\n"

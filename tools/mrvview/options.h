@@ -27,7 +27,9 @@ struct Options {
     bool help = false;
     bool watch = false;
     bool designPreview = false;
+    bool version = false;
     QString shotsDir;
+    bool states = false; // --shots: one PNG per page and visual state
     // Internal, set by mrvview itself when it starts its next process:
     QVector<QPoint> positions; // window positions to restore, one per page
     QString cleanupDir;        // temporary copy of the executable to remove
@@ -44,6 +46,8 @@ bool parseOptions(const QStringList &arguments, Options &out, QString &error);
 
 // True when the raw command line asks for help (checked before any GUI exists).
 bool asksForHelp(int argc, char **argv);
+// True when the raw command line asks for the version.
+bool asksForVersion(int argc, char **argv);
 
 // "X,Y;X,Y" <-> positions; "-" stands for a page without a window (NoPosition).
 constexpr int NoCoordinate = -2147483647 - 1;

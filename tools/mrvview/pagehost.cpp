@@ -194,7 +194,7 @@ bool PageHost::loadSkin(const QString &skin, QString &error)
     return true;
 }
 
-bool PageHost::buildPage(const QString &page, QString &error, QWidget **windowOut)
+bool PageHost::buildPage(const QString &page, QString &error, QWidget **windowOut, int *idOut)
 {
     const QSet<QWidget *> before = topLevelSet();
     const int id = m_lib.createPage(page.toUtf8().constData());
@@ -230,6 +230,8 @@ bool PageHost::buildPage(const QString &page, QString &error, QWidget **windowOu
     m_windows.insert(id, window);
     if (windowOut)
         *windowOut = window;
+    if (idOut)
+        *idOut = id;
     return true;
 }
 

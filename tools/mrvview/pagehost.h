@@ -43,8 +43,8 @@ public:
 
     bool loadSkin(const QString &skin, QString &error);
     // Builds one page; on success its window is remembered under the returned id (and
-    // stored in `window` when given).
-    bool buildPage(const QString &page, QString &error, QWidget **window = nullptr);
+    // stored in `window` when given, its page id in `id`).
+    bool buildPage(const QString &page, QString &error, QWidget **window = nullptr, int *id = nullptr);
     bool buildSubPage(const SubPageRequest &request, QString &error);
     // Once pages and sub-pages are built: the close, minimize and maximize buttons of
     // every page act on their window.
