@@ -291,6 +291,19 @@ void TstMrvView::help()
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.contains(QStringLiteral("Usage: mrvview")));
     QVERIFY(r.out.contains(QStringLiteral("--screenshot")));
+    const Run version = runView({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QStringLiteral("mrvview 0.1.0\n"));
+    // A relative skin path that is not there names the directory it was looked up in.
+    QProcess p;
+    p.setWorkingDirectory(m_tmp.path());
+    p.start(QStringLiteral(MRVVIEW_PATH), {QStringLiteral("--skin"), QStringLiteral("skins/none"), QStringLiteral("main")});
+    QVERIFY(p.waitForFinished(RunTimeoutMs));
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("no such file or directory: 'skins/none' (relative to '%1')")
+                              .arg(QDir(m_tmp.path()).canonicalPath())),
+             qPrintable(err));
 }
 
 void TstMrvView::captionButtons()

@@ -168,7 +168,11 @@ bool PageHost::loadSkin(const QString &skin, QString &error)
 {
     const QFileInfo info(skin);
     if (!info.exists()) {
-        error = QStringLiteral("skin not found: %1").arg(quoted(skin));
+        // A relative path is read from the current directory, which may not be the one
+        // the user thinks of.
+        error = QStringLiteral("--skin: no such file or directory: %1").arg(quoted(skin));
+        if (info.isRelative())
+            error += QStringLiteral(" (relative to %1)").arg(quoted(QDir::currentPath()));
         return false;
     }
     const QString path = info.absoluteFilePath();
