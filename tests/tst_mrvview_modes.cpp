@@ -109,6 +109,7 @@ private slots:
     void stateShots();
     void designPreview();
     void watchReloadsOnStyleChange();
+    void watchKeepsTheLastGoodPage();
 
 private:
     QTemporaryDir m_tmp;
@@ -326,6 +327,57 @@ void TstMrvViewModes::watchReloadsOnStyleChange()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shot), AppearTimeoutMs);
     QVERIFY(near(QImage(shot).pixel(80, 50), qRgb(0x00, 0xaa, 0x00)));
     QCOMPARE(view.state(), QProcess::Running);
+}
+
+// A save that would not load is not reloaded: the checker's first error (file, line,
+// column) is reported and shown over the page, which stays as it was.
+void TstMrvViewModes::watchKeepsTheLastGoodPage()
+{
+    const QString skin = m_tmp.filePath(QStringLiteral("watched-broken"));
+    writeFile(skin + QStringLiteral("/style.json"), panelStyle("ff336699"));
+    const QByteArray good = R"({"w": 160, "h": 100, "elements": [{"type": "qtcontainer", "x": 0, "y": 0, "w": 160, "h": 100,
+                  "style": [["panel", 0, 0]]}]})";
+    writeFile(skin + QStringLiteral("/host.json"), good);
+    const QString shot = m_tmp.filePath(QStringLiteral("watch-broken.png"));
+
+    QProcess view;
+    view.start(QStringLiteral(MRVVIEW_PATH), {QStringLiteral("--skin"), skin, QStringLiteral("--watch"),
+                                              QStringLiteral("--internal-watch-shot"), shot, QStringLiteral("host")});
+    QVERIFY(view.waitForStarted());
+    const auto cleanup = qScopeGuard([&view] {
+        view.kill();
+        view.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shot), AppearTimeoutMs);
+    QVERIFY(QFile::remove(shot));
+    const qint64 pid = view.processId();
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray startedAs = cmdline.readAll();
+    cmdline.close();
+
+    writeFile(skin + QStringLiteral("/host.json"), "{\"w\": 160,\n \"elements\": [}\n");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shot), AppearTimeoutMs);
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(view.readAllStandardError())).contains(QStringLiteral("host.json:2:15: error:")),
+                             AppearTimeoutMs);
+    QVERIFY2(err.contains(QStringLiteral("the last good pages stay")), qPrintable(err));
+    // Not restarted: the same process with the same arguments, the page as it was under
+    // a strip with the error.
+    QCOMPARE(view.state(), QProcess::Running);
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    QCOMPARE(cmdline.readAll(), startedAs);
+    const QImage kept(shot);
+    QVERIFY(near(kept.pixel(80, 80), qRgb(0x33, 0x66, 0x99)));
+    QVERIFY2(near(kept.pixel(2, 2), qRgb(0xb0, 0x00, 0x20)), "the error strip is shown");
+    QVERIFY(QFile::remove(shot));
+
+    // Mended: reloaded as usual.
+    writeFile(skin + QStringLiteral("/style.json"), panelStyle("ff00aa00"));
+    writeFile(skin + QStringLiteral("/host.json"), good);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shot) && near(QImage(shot).pixel(80, 50), qRgb(0x00, 0xaa, 0x00)),
+                             AppearTimeoutMs);
+    QVERIFY(!near(QImage(shot).pixel(2, 2), qRgb(0xb0, 0x00, 0x20)));
 }
 
 QTEST_MAIN(TstMrvViewModes)

@@ -4,6 +4,7 @@
 // files, or rebuilds them whenever the skin changes.
 #include "options.h"
 #include "pagehost.h"
+#include "reloadcheck.h"
 #include "restart.h"
 #include "skinfiles.h"
 #include "stateshots.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -120,6 +122,31 @@ int renderShots(PageHost &host, const Options &options)
     return status;
 }
 
+// --watch: whether the changed skin still loads, by the skin checker. When it does not,
+// its first error is reported and shown over the pages that stay; the test shot (if
+// any) is written again with it.
+bool reloadWouldLoad(const Options &options, const QVector<QPointer<QWidget>> &windows, ReloadBanners &banners)
+{
+    static const QString checker = findSkinChecker();
+    QStringList pages = options.pages;
+    for (const SubPageRequest &request : options.subPages)
+        pages << request.page;
+    const SkinCheck check = checkSkin(checker, options.skin, pages);
+    if (!check.ran || !check.fails)
+        return true; // without a checker, a reload shows what happens
+    reportError(QStringLiteral("the changed skin does not load; the last good pages stay: %1").arg(check.firstError));
+    banners.show(windows, check.firstError);
+    if (!options.watchShot.isEmpty() && !windows.isEmpty() && windows.first()) {
+        QWidget *first = windows.first();
+        const QString part = options.watchShot + QStringLiteral(".part");
+        if (first->grab().toImage().save(part, "PNG")) {
+            QFile::remove(options.watchShot);
+            QFile::rename(part, options.watchShot);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -176,9 +203,14 @@ int main(int argc, char **argv)
     // --watch goes on through failures: the next change may mend them.
     std::unique_ptr<SkinWatcher> watcher;
     QVector<QPointer<QWidget>> pageWindows;
+    ReloadBanners banners;
     if (options.watch) {
         watcher.reset(new SkinWatcher(options.skin));
         QObject::connect(watcher.get(), &SkinWatcher::skinChanged, [&] {
+            if (!reloadWouldLoad(options, pageWindows, banners)) {
+                watcher->rearm(); // the next save may mend it
+                return;
+            }
             QVector<QPoint> positions;
             for (int i = 0; i < options.pages.size(); ++i) {
                 const QWidget *w = i < pageWindows.size() ? pageWindows.at(i).data() : nullptr;

@@ -76,6 +76,13 @@ void SkinWatcher::watchAll()
     m_watcher.addPaths(paths);
 }
 
+void SkinWatcher::rearm()
+{
+    watchAll();
+    m_start = snapshot();
+    m_fired = false;
+}
+
 void SkinWatcher::settle()
 {
     if (m_fired)

@@ -14,6 +14,9 @@ class SkinWatcher : public QObject {
 public:
     explicit SkinWatcher(const QString &skin, QObject *parent = nullptr);
 
+    // Takes the skin as it is now as the start, and signals again on the next change.
+    void rearm();
+
 signals:
     // Once the skin's files differ from what they were at start (name, size or time);
     // a burst of events from one save gives one signal.
