@@ -25,6 +25,8 @@ The library's own signals are reached by attribute on a found control, for examp
 
 import ctypes
 import os
+import warnings
+import zipfile
 
 from . import qt
 from ._library import (LIBRARY_ENV, LibraryNotFoundError, MrvPageKitError, QtVersionMismatchError,
@@ -42,6 +44,7 @@ __all__ = [
     "candidate_paths", "page_windows", "MrvPageKitError", "LibraryNotFoundError",
     "QtVersionMismatchError",
     "NotReadyError", "SkinLoadError", "PageBuildError", "SubPageError", "ControlNotFoundError",
+    "StyleSheetIgnoredWarning",
     "LIBRARY_ENV", "PAGE_WINDOW_CLASS",
 ]
 
@@ -51,6 +54,9 @@ PAGE_SUFFIX = ".json"
 
 # Set once init() ran in this process; the library itself keeps the real flag.
 _initialised = False
+# The archive whose style.json the library reads: the first one loaded that holds one.
+# Loading only adds, so a later archive's style.json is never read (per process).
+_style_archive = None
 
 
 class NotReadyError(MrvPageKitError):
@@ -79,6 +85,47 @@ class SubPageError(MrvPageKitError):
 
 class ControlNotFoundError(MrvPageKitError, LookupError):
     """No control of that object name exists in the searched windows."""
+
+
+class StyleSheetIgnoredWarning(UserWarning):
+    """A skin archive was loaded after another one: its style.json is not read.
+
+    Loading only adds: the first archive's style.json, styles, fonts and files stay, and
+    the later archive contributes only files under names that are new. A host that
+    switches skins starts a new process with the other skin.
+    """
+
+
+def _missing(what, path):
+    """The message for a path that does not exist, saying where a relative one was looked up."""
+    where = "" if os.path.isabs(path) else " (relative to %r)" % os.getcwd()
+    return "cannot load the %s: no such file or directory: %r%s" % (what, path, where)
+
+
+def _has_style_sheet(path):
+    """True when the archive at `path` holds style.json at its top, as the library names it."""
+    try:
+        with zipfile.ZipFile(path) as archive:
+            names = archive.namelist()
+    except (OSError, zipfile.BadZipFile, ValueError):
+        return False
+    return any(name.replace("\\", "/").lower() == "style.json" for name in names)
+
+
+def _note_archive(path, stacklevel):
+    global _style_archive
+    if not _has_style_sheet(path):
+        return
+    if _style_archive is None:
+        _style_archive = path
+        return
+    if os.path.realpath(_style_archive) == os.path.realpath(path):
+        return
+    warnings.warn(
+        "the style.json of the skin archive %r is ignored: %r was loaded first, and loading "
+        "only adds (its style.json, styles and fonts stay; %r adds only files whose names are "
+        "new). To switch skins, start a new process." % (path, _style_archive, path),
+        StyleSheetIgnoredWarning, stacklevel=stacklevel + 1)
 
 
 def _text_arg(value, what):
@@ -163,14 +210,23 @@ class PageKit:
         self.lib.initMorvane()
         _initialised = True
 
-    def load_skin_file(self, path):
-        """mrvLoadSkinFile(path): load a skin archive (.zip). Raises SkinLoadError."""
+    def load_skin_file(self, path, _stacklevel=1):
+        """mrvLoadSkinFile(path): load a skin archive (.zip). Raises SkinLoadError.
+
+        Warns with StyleSheetIgnoredWarning when an earlier archive's style.json is the one
+        in force (loading only adds).
+        """
         data = _text_arg(path, "skin archive path")
         self._check_thread()
-        if not self.lib.mrvLoadSkinFile(data):
-            shown = _shown(path)
-            if not os.path.isfile(shown):
-                reason = "no such file"
+        ok = self.lib.mrvLoadSkinFile(data)
+        shown = _shown(path)
+        if _initialised and os.path.isfile(shown):
+            _note_archive(shown, _stacklevel + 1)
+        if not ok:
+            if not os.path.exists(shown):
+                raise SkinLoadError(_missing("skin archive", shown), shown)
+            if os.path.isdir(shown):
+                reason = "it is a directory (set_skin_file_path or load_skin read a skin directory)"
             elif not _initialised:
                 reason = "init() has not been called"
             else:
@@ -185,8 +241,13 @@ class PageKit:
         if not self.lib.mrvSetSkinFilePath(data):
             shown = _shown(directory)
             style = os.path.join(shown, "style.json")
-            if not os.path.isdir(shown):
-                reason = "no such directory"
+            if os.path.isfile(shown):
+                reason = ("it is a file, not a directory (load_skin_file or load_skin read a skin "
+                          "archive)")
+            elif not os.path.isdir(shown):
+                where = "" if os.path.isabs(shown) else " (relative to %r)" % os.getcwd()
+                raise SkinLoadError("cannot load the skin directory: no such directory: %r%s"
+                                    % (shown, where), shown)
             elif not _initialised:
                 reason = "init() has not been called"
             elif not os.path.isfile(style):
@@ -249,10 +310,14 @@ class PageKit:
 
     def load_skin(self, path):
         """A directory goes to set_skin_file_path, anything else to load_skin_file."""
-        if os.path.isdir(_shown(path)):
+        _text_arg(path, "skin path")
+        shown = _shown(path)
+        if os.path.isdir(shown):
             self.set_skin_file_path(path)
+        elif not os.path.exists(shown):
+            raise SkinLoadError(_missing("skin", shown), shown)
         else:
-            self.load_skin_file(path)
+            self.load_skin_file(path, _stacklevel=2)
 
     def window(self, page_id):
         """The page window of a page made by this object's create_page."""

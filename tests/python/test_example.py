@@ -67,7 +67,7 @@ class HostScriptTest(unittest.TestCase):
     def test_bad_skin_is_reported(self):
         proc = run_host("--skin", "/nowhere/skin")
         self.assertEqual(proc.returncode, 1)
-        self.assertIn("cannot load the skin archive '/nowhere/skin': no such file", proc.stderr)
+        self.assertIn("cannot load the skin: no such file or directory: '/nowhere/skin'", proc.stderr)
 
 
 class NorthwindHandlersTest(unittest.TestCase):
