@@ -30,7 +30,7 @@ import zipfile
 
 from . import qt
 from ._library import (LIBRARY_ENV, LibraryNotFoundError, MrvPageKitError, QtVersionMismatchError,
-                       candidate_paths, declare_functions, find_library, load_library)
+                       candidate_paths, declare_functions, demo_skin, find_library, load_library)
 
 sip = qt.sip
 QThread = qt.QtCore.QThread
@@ -41,7 +41,7 @@ __version__ = "0.1.0"
 
 __all__ = [
     "PageKit", "find_control", "find_library", "load_library", "declare_functions",
-    "candidate_paths", "page_windows", "MrvPageKitError", "LibraryNotFoundError",
+    "candidate_paths", "demo_skin", "page_windows", "MrvPageKitError", "LibraryNotFoundError",
     "QtVersionMismatchError",
     "NotReadyError", "SkinLoadError", "PageBuildError", "SubPageError", "ControlNotFoundError",
     "StyleSheetIgnoredWarning",

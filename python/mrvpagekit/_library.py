@@ -49,6 +49,23 @@ def _installed_library_dir():
     return (_PACKAGE_DIR / _installed.LIBRARY_DIR).resolve()
 
 
+def demo_skin():
+    """The directory of the demo skin: the installed one, else the checkout's.
+
+    Raises MrvPageKitError when neither exists (a package copied without its tree).
+    """
+    try:
+        from . import _installed  # written by cmake --install
+        installed = (_PACKAGE_DIR / _installed.DEMO_SKIN_DIR).resolve()
+    except (ImportError, AttributeError):
+        installed = None
+    root = _checkout_root()
+    for folder in (installed, root / "examples" / "skins" / "demo" if root else None):
+        if folder is not None and (folder / "style.json").is_file():
+            return str(folder)
+    raise MrvPageKitError("the demo skin is not installed with this package (%s)" % _PACKAGE_DIR)
+
+
 def _checkout_root():
     """The source checkout holding this package (python/mrvpagekit), if it is one."""
     root = _PACKAGE_DIR.parent.parent

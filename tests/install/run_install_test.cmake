@@ -4,7 +4,8 @@
 #
 # Run by ctest as cmake -D... -P run_install_test.cmake, with BUILD_DIR, WORK_DIR,
 # CONSUMER_DIR, GENERATOR, CXX_COMPILER, VERSION, SOVERSION, LIBDIR, INCLUDEDIR, BINDIR,
-# PYTHON, HAVE_MRVVIEW, QT_MAJOR and SUFFIX ("" for Qt 5, "-qt6" for Qt 6) set.
+# PYTHON, HAVE_MRVVIEW, DATADIR, DOCS_DIR, QT_MAJOR and SUFFIX ("" for Qt 5, "-qt6" for Qt 6)
+# set.
 # With MRV_INSTALL_PREFIX set in the environment, the tree already installed there is
 # checked and used instead (tests/install/side_by_side.sh installs both Qt majors into
 # one prefix).
@@ -73,6 +74,16 @@ expect_file("${python_site}/mrvpagekit/_installed.py")
 if(HAVE_MRVVIEW)
   expect_file("${prefix}/${BINDIR}/mrvview${SUFFIX}")
 endif()
+# The demo skin (a directory and its archive) and the README.
+set(demo_skin "${prefix}/${DATADIR}/MrvPageKit/skins/demo")
+expect_file("${demo_skin}/style.json")
+expect_file("${demo_skin}/views.json")
+expect_file("${demo_skin}/images")
+expect_file("${prefix}/${DATADIR}/MrvPageKit/skins/demo.zip")
+expect_file("${prefix}/${DATADIR}/doc/MrvPageKit/README.md")
+if(EXISTS "${demo_skin}/make_images.py")
+  message(FATAL_ERROR "the demo skin's image script is installed with the skin")
+endif()
 run("readelf SONAME" readelf -d "${lib}/lib${name}.so.${VERSION}")
 if(NOT run_output MATCHES "Library soname: \\[lib${name}.so.${SOVERSION}\\]")
   message(FATAL_ERROR "lib${name}.so.${VERSION} has no SONAME lib${name}.so.${SOVERSION}:\n${run_output}")
@@ -127,6 +138,7 @@ page = kit.create_page("hello")
 print(mrvpagekit.__file__)
 print(os.path.realpath(kit.library_path))
 print(kit.find_control("hello", page).metaObject().className())
+print("demo skin:", os.path.realpath(mrvpagekit.demo_skin()))
 ]=])
 string(CONFIGURE "${python_check}" python_check @ONLY)
 run("the installed Python package" ${CMAKE_COMMAND} -E env --unset=MRVPAGEKIT_LIBRARY
@@ -136,11 +148,59 @@ file(REAL_PATH "${lib}/lib${name}.so" real_lib)
 string(FIND "${run_output}" "${python_site}/mrvpagekit/__init__.py" at_package)
 string(FIND "${run_output}" "${real_lib}" at_library)
 string(FIND "${run_output}" "MrvQtLib::MrvQPushButton" at_button)
-if(at_package LESS 0 OR at_library LESS 0 OR at_button LESS 0)
+file(REAL_PATH "${prefix}/${DATADIR}/MrvPageKit/skins/demo" real_demo)
+string(FIND "${run_output}" "demo skin: ${real_demo}" at_demo)
+if(at_package LESS 0 OR at_library LESS 0 OR at_button LESS 0 OR at_demo LESS 0)
   message(FATAL_ERROR "the installed Python package did not use the installed tree:\n${run_output}")
 endif()
 
 if(HAVE_MRVVIEW)
   run("mrvview${SUFFIX} --help" "${prefix}/${BINDIR}/mrvview${SUFFIX}" --help)
 endif()
+
+# The C++ example of docs/host-api.md, as it is written there: its program and its CMake
+# file, built against the installed tree and run against the installed demo skin.
+file(READ "${DOCS_DIR}/host-api.md" host_api)
+string(FIND "${host_api}" "## C++ host" at)
+if(at LESS 0)
+  message(FATAL_ERROR "docs/host-api.md has no \"## C++ host\" section")
+endif()
+string(SUBSTRING "${host_api}" ${at} -1 host_api)
+function(code_block text fence out)
+  string(FIND "${text}" "```${fence}\n" begin)
+  if(begin LESS 0)
+    message(FATAL_ERROR "the C++ host section of docs/host-api.md has no ${fence} block")
+  endif()
+  string(LENGTH "```${fence}\n" fence_length)
+  math(EXPR begin "${begin} + ${fence_length}")
+  string(SUBSTRING "${text}" ${begin} -1 rest)
+  string(FIND "${rest}" "\n```" end)
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
+code_block("${host_api}" "cpp" example_cpp)
+code_block("${host_api}" "cmake" example_cmake)
+if(QT_MAJOR EQUAL 6)
+  # As the text after the example says for Qt 6: the Qt 6 packages in place of the Qt 5 ones.
+  string(REPLACE "find_package(Qt5 5.15 REQUIRED" "find_package(Qt6 REQUIRED" example_cmake "${example_cmake}")
+  string(REPLACE "Qt5::Widgets" "Qt6::Widgets" example_cmake "${example_cmake}")
+  string(REPLACE "find_package(MrvPageKit 0.1" "find_package(MrvPageKit-qt6 0.1" example_cmake "${example_cmake}")
+endif()
+file(WRITE "${WORK_DIR}/host-api/main.cpp" "${example_cpp}")
+file(WRITE "${WORK_DIR}/host-api/CMakeLists.txt" "${example_cmake}")
+run("configure the host-api example" ${CMAKE_COMMAND} -S "${WORK_DIR}/host-api" -B "${WORK_DIR}/host-api/build"
+  -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_PREFIX_PATH=${prefix}")
+run("build the host-api example" ${CMAKE_COMMAND} --build "${WORK_DIR}/host-api/build")
+run("run the host-api example" "${WORK_DIR}/host-api/build/northwind")
+if(NOT run_output MATCHES "page 0 built from ${demo_skin}")
+  message(FATAL_ERROR "the host-api example did not use the installed demo skin:\n${run_output}")
+endif()
+# Every result is checked: a skin it cannot read is reported as a failure.
+execute_process(COMMAND "${WORK_DIR}/host-api/build/northwind" "${WORK_DIR}/no-such-skin"
+  RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+if(status EQUAL 0 OR NOT err MATCHES "cannot read the skin's style.json")
+  message(FATAL_ERROR "the host-api example took a missing skin for success (${status}): ${err}")
+endif()
+message(STATUS "the host-api example: ok")
 message(STATUS "installed tree in ${prefix} works")

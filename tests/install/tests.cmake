@@ -32,6 +32,8 @@ add_test(NAME install_consumer
     -DQT_MAJOR=${MRVPAGEKIT_QT_MAJOR}
     -DSUFFIX=${MRV_QT_SUFFIX}
     -DHAVE_MRVVIEW=${_mrv_have_mrvview}
+    -DDATADIR=${CMAKE_INSTALL_DATADIR}
+    -DDOCS_DIR=${CMAKE_SOURCE_DIR}/docs
     -P ${CMAKE_CURRENT_LIST_DIR}/run_install_test.cmake)
 set_tests_properties(install_consumer PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS install)
