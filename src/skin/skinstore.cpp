@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -188,12 +189,12 @@ static SkinEncoding declaredEncoding(const char *data, int size)
     const char *end = static_cast<const char *>(std::memchr(data, 0, size_t(size)));
     if (!end)
         end = data + size;
-    const std::string text(data, end);
-    if (text.find(kEncodingKey) == std::string::npos)
+    const char *key = kEncodingKey;
+    if (std::search(data, end, key, key + sizeof(kEncodingKey) - 1) == end)
         return SkinEncoding::Gbk;
     Json::Value root;
     QString name;
-    if (parseJson(text.data(), text.data() + text.size(), root))
+    if (parseJson(data, end, root))
         readUtf8(root, kEncodingKey, name);
     return skinEncodingFromName(name);
 }
@@ -213,6 +214,7 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
     // This archive's entries read their texts as its own style.json says.
     std::vector<SkinEntry *> added;
     SkinEncoding encoding = SkinEncoding::Gbk;
+    bool sawStyleSheet = false; // this archive's first style.json decides
     for (int i = 0; i < count; ++i) {
         if (getZipEntry(zip, i, &info) != kZipOk)
             break; // the central directory ends here; later indexes cannot be reached
@@ -232,7 +234,7 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
             else if (c == '\\')
                 c = '/'; // archives made on Windows may store backslashes; lookups fold them to '/'
         }
-        const bool isStyleSheet = key == "style.json";
+        const bool isStyleSheet = !sawStyleSheet && key == "style.json";
         if (store.m_entries.count(key) && !isStyleSheet)
             continue; // the earlier entry stays; no need to read this one
         SkinEntry entry;
@@ -245,8 +247,10 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
         if (unzipEntryToMemory(zip, i, entry.data.get(), size) != kZipOk)
             continue;
         entry.size = size;
-        if (isStyleSheet)
+        if (isStyleSheet) {
             encoding = declaredEncoding(entry.data.get(), size);
+            sawStyleSheet = true;
+        }
         const auto inserted = store.m_entries.emplace(std::move(key), std::move(entry));
         if (inserted.second)
             added.push_back(&inserted.first->second);
