@@ -61,6 +61,13 @@ class SecondArchiveTest(unittest.TestCase):
                 self.kit.load_skin_file(self.second_zip)
 
 
+class DemoSkinTest(unittest.TestCase):
+    def test_checkout_demo_skin(self):
+        # In a checkout (no _installed.py) the demo skin is the one under examples/.
+        self.assertEqual(os.path.realpath(mrvpagekit.demo_skin()),
+                         os.path.realpath(str(hosttest.SOURCE_ROOT / "examples" / "skins" / "demo")))
+
+
 class PathErrorTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
