@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
@@ -84,7 +85,8 @@ void applyState(QWidget *window, VisualState state)
             break;
         case VisualState::Hover: {
             w->setAttribute(Qt::WA_UnderMouse, true);
-            QEvent enter(QEvent::Enter);
+            const QPoint centre = w->rect().center();
+            QEnterEvent enter(centre, w->mapTo(w->window(), centre), w->mapToGlobal(centre));
             QCoreApplication::sendEvent(w, &enter);
             break;
         }
