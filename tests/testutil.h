@@ -121,7 +121,8 @@ void registerProbeType(const char *typeName = "tstprobe");
 
 // Parses test JSON; a syntax error in a test's own text stops the test run.
 Json::Value json(const QByteArray &text);
-// `text` in the GBK encoding that "text" and "tooltip" keys are read in.
+// `text` in the GBK encoding that "text" and "tooltip" keys are read in (in a skin
+// without "encoding": "utf-8").
 QByteArray gbk(const QString &text);
 
 // True when some pixel of `area` is dark (grey level below 64): text or ink drawn there.

@@ -15,10 +15,10 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextCodec>
 #include <QtTest>
 
 using namespace MrvQtLib;
+using MrvTest::gbk;
 
 namespace {
 
@@ -29,11 +29,6 @@ const QString kSettings = QStringLiteral("设置中心");
 const char kStyle[] = R"("style": [
   {"type": 2, "name": "cjk", "family": "WenQuanYi Micro Hei", "size": 16, "clr": "ff000000", "ver": 1}
 ])";
-
-QByteArray gbk(const QString &s)
-{
-    return QTextCodec::codecForName("GBK")->fromUnicode(s);
-}
 
 QByteArray styleJson(bool utf8Key)
 {
