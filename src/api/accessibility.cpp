@@ -1,5 +1,6 @@
 #include "api/accessibility.h"
 
+#include "base/jsonutil.h"
 #include "controls/container.h"
 #include "controls/image.h"
 #include "controls/label.h"
@@ -293,9 +294,16 @@ void installAccessibility()
     QAccessible::installFactory(&accessibleFactory);
 }
 
-void nameForScreenReaders(QWidget *control)
+void nameForScreenReaders(QWidget *control, const Json::Value &element)
 {
-    if (!control || !control->accessibleName().isEmpty() || hasOwnInterface(control))
+    if (!control)
+        return;
+    QString name;
+    if (readGbk(element, "accessibleName", name) && !name.isEmpty()) {
+        control->setAccessibleName(name);
+        return;
+    }
+    if (!control->accessibleName().isEmpty() || hasOwnInterface(control))
         return;
     // Qt names buttons and labels by their text for as long as they have one.
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
@@ -305,7 +313,7 @@ void nameForScreenReaders(QWidget *control)
         if (!label->text().isEmpty())
             return;
     }
-    QString name = control->toolTip();
+    name = control->toolTip();
     if (name.isEmpty())
         name = control->property("placeholderText").toString();
     if (!name.isEmpty())

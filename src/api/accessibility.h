@@ -5,21 +5,23 @@
 // container, group box, splitter, label-ex) get their interfaces from a factory
 // installed here, so that they report a role, a name and their state.
 //
-// Names: the control's own text, else its tool tip, else its hint (the edits'
-// placeholder text). Controls on Qt widgets get the fallback as their
-// accessibleName when they are built; a host that changes a tool tip later sets
-// accessibleName itself. The plain-widget controls work their name out whenever a
-// screen reader asks.
+// Names: the element's "accessibleName", else the control's own text, else its
+// tool tip, else its hint (the edits' placeholder text). Controls on Qt widgets get
+// the fallback as their accessibleName when they are built; a host that changes a
+// tool tip later sets accessibleName itself. The plain-widget controls work their
+// name out whenever a screen reader asks.
 
 class QWidget;
+namespace Json { class Value; }
 
 namespace MrvQtLib {
 
 // Installs the interface factory once per process (start-up calls it).
 void installAccessibility();
 
-// Gives a control built on a Qt widget its fallback name (tool tip, else hint),
-// unless Qt names it from its own text or it already has an accessibleName.
-void nameForScreenReaders(QWidget *control);
+// Gives a control its element's "accessibleName" (GBK text, as tool tips), or a
+// control built on a Qt widget its fallback name (tool tip, else hint), unless Qt
+// names it from its own text.
+void nameForScreenReaders(QWidget *control, const Json::Value &element);
 
 } // namespace MrvQtLib

@@ -39,7 +39,7 @@ QWidget *createControl(const char *typeName, const Json::Value &element, QWidget
     widget->setParent(parent);
     if (IMrvQControlBase *control = controlOf(widget)) {
         control->loadAttributes(element); // a failed load still leaves a usable control
-        nameForScreenReaders(widget);
+        nameForScreenReaders(widget, element);
     }
     return widget;
 }

@@ -349,6 +349,17 @@ void MrvQTextEdit::focusOutEvent(QFocusEvent *e)
     d()->focusChanged(false);
 }
 
+void MrvQTextEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (e && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        // QTextEdit's own focusNextPrevChild refuses while Tab types text.
+        QAbstractScrollArea::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        e->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
 void MrvQTextEdit::mousePressEvent(QMouseEvent *e)
 {
     QTextEdit::mousePressEvent(e);
