@@ -66,6 +66,9 @@ private:
     void checkImage(const JNode &at, const QString &name);
     void checkColour(const JNode &at, const std::string &text, bool styleRecord);
     void reportDuplicateKeys(const JNode &object);
+    // accesscheck.cpp: a control a screen reader could not name; the page's focus look.
+    void checkScreenReaderName(const JNode &element, const JNode &typeNode, const std::string &type);
+    void checkFocusLook(const JNode &page);
 
     Diagnostic &add(Severity s, const Pos *pos, const QString &message);
     Diagnostic &warn(const JNode &at, const QString &message) { return add(Severity::Warning, &at.pos, message); }
