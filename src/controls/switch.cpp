@@ -100,7 +100,7 @@ void MrvQSwitchImpl::finished()
     off = !off;
     repaintOwner();
     if (auto *sw = qobject_cast<MrvQSwitch *>(owner()))
-        sw->stateChanged();
+        sw->announceState();
 }
 
 void MrvQSwitchImpl::draw(QPainter *painter, const QRect &rect)
@@ -146,7 +146,7 @@ void MrvQSwitch::setOn(bool on)
     d()->off = !on;
     d()->thumbX = -1; // placed at its end on the next paint
     update();
-    stateChanged();
+    announceState();
 }
 
 void MrvQSwitch::toggle()
@@ -155,7 +155,7 @@ void MrvQSwitch::toggle()
         d()->startSlide();
 }
 
-void MrvQSwitch::stateChanged()
+void MrvQSwitch::announceState()
 {
     const bool on = isOn();
     if (QAccessible::isActive()) {

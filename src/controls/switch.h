@@ -81,7 +81,7 @@ protected:
 private:
     friend class MrvQSwitchImpl;
     // Tells the host and screen readers about the new state.
-    void stateChanged();
+    void announceState();
 };
 
 } // namespace MrvQtLib
