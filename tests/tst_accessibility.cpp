@@ -156,6 +156,7 @@ private slots:
 
     void switchKeyboard();
     void switchPropertyAndAction();
+    void firstFocusAsBefore();
     void tabStripKeyboard_data();
     void tabStripKeyboard();
     void tabStripChildren();
@@ -381,6 +382,27 @@ void TstAccessibility::switchPropertyAndAction()
     action->doAction(QAccessibleActionInterface::toggleAction());
     QTRY_COMPARE(toggled.count(), 2);
     QCOMPARE(sw->isOn(), false);
+}
+
+void TstAccessibility::firstFocusAsBefore()
+{
+    // The switch and the tab strip take Tab focus now, but a window's first focus
+    // still goes where it went before they did: the field, in its focused look.
+    Page p = windowFromJson(R"({"elements":[
+        {"type":"qttab","name":"tabs","x":0,"y":0,"w":80,"h":29},
+        {"type":"qtswitch","name":"sw","x":0,"y":30,"w":80,"h":29},
+        {"type":"qtdedit","name":"field","x":0,"y":60,"w":80,"h":24},
+        {"type":"qtswitch","name":"sw2","x":0,"y":90,"w":80,"h":29}]})");
+    auto *field = p.window->findChild<MrvQLineEdit *>(QStringLiteral("field"));
+    QVERIFY(showAndActivate(p.window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->d()->state(), int(Pressed));
+    // Tab then visits every stop in the page's order, round to the strip.
+    const char *expected[] = {"sw2", "tabs", "sw", "field"};
+    for (const char *name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(name));
+    }
 }
 
 void TstAccessibility::tabStripKeyboard_data()

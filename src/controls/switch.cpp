@@ -1,6 +1,7 @@
 #include "controls/switch.h"
 
 #include "base/jsonutil.h"
+#include "core/focusframe.h"
 #include "skin/skinstore.h"
 
 #include <QAccessible>
@@ -132,6 +133,7 @@ MrvQSwitch::MrvQSwitch(QWidget *parent) : MrvQControl<QWidget, MrvQSwitchImpl>(p
 {
     // Tab only: a click must not take the focus from a field, as it never did.
     setFocusPolicy(Qt::TabFocus);
+    markLateTabStop(this);
 }
 
 bool MrvQSwitch::isOn() const
@@ -199,6 +201,13 @@ void MrvQSwitch::enterEvent(EnterEvent *e)
 void MrvQSwitch::leaveEvent(QEvent *e)
 {
     d()->onLeave(e);
+}
+
+
+void MrvQSwitch::focusInEvent(QFocusEvent *e)
+{
+    if (!lateStopFocusIn(this, e))
+        QWidget::focusInEvent(e);
 }
 
 } // namespace MrvQtLib

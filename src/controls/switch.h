@@ -77,6 +77,8 @@ protected:
     void leaveEvent(QEvent *e) override;
     // Space and Return slide the switch as a press does; other keys go to the parent.
     void keyPressEvent(QKeyEvent *e) override;
+    // A window's first focus goes on to the next stop, as before the switch took focus.
+    void focusInEvent(QFocusEvent *e) override;
 
 private:
     friend class MrvQSwitchImpl;

@@ -11,6 +11,9 @@
 namespace MrvQtLib {
 
 namespace {
+constexpr char kLateStop[] = "_mrv_lateTabStop";
+constexpr char kHadFocus[] = "_mrv_hadFocus";
+
 bool fromKeyboard(Qt::FocusReason reason)
 {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
@@ -36,6 +39,34 @@ QWidget *controlAround(QWidget *w, const QWidget *window)
     return w;
 }
 } // namespace
+
+void markLateTabStop(QWidget *w)
+{
+    if (w)
+        w->setProperty(kLateStop, true);
+}
+
+bool lateStopFocusIn(QWidget *w, QFocusEvent *event)
+{
+    if (!w || !event)
+        return false;
+    const bool first = event->reason() == Qt::ActiveWindowFocusReason && !w->property(kHadFocus).toBool();
+    w->setProperty(kHadFocus, true);
+    if (!first)
+        return false;
+    // The stop Qt would have chosen: the next one in the chain that is no late stop.
+    QWidget *window = w->window();
+    for (QWidget *next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+        if (next->window() != window || next->isWindow() || next->property(kLateStop).toBool())
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->isVisibleTo(window) && next->isEnabled()
+            && !next->focusProxy()) {
+            next->setFocus(Qt::ActiveWindowFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
 
 MrvQFocusFrame::MrvQFocusFrame(QWidget *window, const StyleRecord &look, int margin) : QWidget(window)
 {

@@ -8,7 +8,17 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFocusEvent;
+
 namespace MrvQtLib {
+
+// Controls that take Tab focus only since keyboard access was added (the switch,
+// the tab strip) mark themselves, and their focusInEvent asks lateStopFocusIn
+// first: a window's first focus then goes on to the next Tab stop, where it went
+// before, so that an existing page still starts with the same control focused
+// (a text field there shows its focused look). True when the focus was handed on.
+void markLateTabStop(QWidget *w);
+bool lateStopFocusIn(QWidget *w, QFocusEvent *event);
 
 class MrvQFocusFrame : public QWidget {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "base/designpreview.h"
 #include "base/jsonutil.h"
+#include "core/focusframe.h"
 #include "skin/skinstore.h"
 
 #include <QAccessible>
@@ -98,6 +99,7 @@ MrvQTabWidget::MrvQTabWidget(QWidget *parent) : MrvQControl<QWidget, MrvQTabWidg
     setAttribute(Qt::WA_MouseTracking, true);
     // As QTabBar: Tab reaches it, a click does not take the focus from a field.
     setFocusPolicy(Qt::TabFocus);
+    markLateTabStop(this);
 }
 
 QString MrvQTabWidget::tabText(int index) const
@@ -203,6 +205,13 @@ void MrvQTabWidget::leaveEvent(QEvent *event)
         return;
     d()->hoverTab = -1;
     repaint();
+}
+
+
+void MrvQTabWidget::focusInEvent(QFocusEvent *e)
+{
+    if (!lateStopFocusIn(this, e))
+        QWidget::focusInEvent(e);
 }
 
 } // namespace MrvQtLib

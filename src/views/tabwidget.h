@@ -83,6 +83,8 @@ protected:
     // Left/Up and Right/Down move the current tab by one, Home and End to the
     // ends, each as a press on that tab does; nothing wraps around.
     void keyPressEvent(QKeyEvent *event) override;
+    // A window's first focus goes on to the next stop, as before the strip took focus.
+    void focusInEvent(QFocusEvent *event) override;
 };
 
 } // namespace MrvQtLib
