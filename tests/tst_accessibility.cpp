@@ -19,6 +19,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStringListModel>
@@ -43,6 +44,7 @@ const char kEveryType[] = R"({"w": 900, "h": 700, "elements": [
   {"type":"qtbutton","name":"e_qtbutton","x":0,"y":0,"w":80,"h":24,"attr":{"text":"Save"}},
   {"type":"qtbutton","name":"e_iconbutton","x":0,"y":30,"w":24,"h":24,"tooltip":"Close"},
   {"type":"qtlabel","name":"e_qtlabel","x":0,"y":60,"w":80,"h":20,"attr":{"text":"Hello"}},
+  {"type":"qtlabel","name":"e_elided","x":100,"y":60,"w":40,"h":20,"attr":{"text":"Synced two minutes ago"}},
   {"type":"qtlabelex","name":"e_qtlabelex","x":0,"y":90,"w":200,"h":40,"attr":{"text":"Long notes"}},
   {"type":"qtcheckbox","name":"e_qtcheckbox","x":0,"y":140,"w":120,"h":20,"attr":{"text":"Remember me","checked":true}},
   {"type":"qtradiobox","name":"e_qtradiobox","x":0,"y":170,"w":120,"h":20,"attr":{"text":"Light"}},
@@ -183,6 +185,10 @@ void TstAccessibility::initTestCase()
     QVERIFY(m_every.last);
     if (auto *box = m_every.window->findChild<QAbstractButton *>(QStringLiteral("e_qtcheckbox")))
         box->setChecked(true);
+    m_every.window->show(); // labels elide when they get their size
+    QVERIFY(QTest::qWaitForWindowExposed(m_every.window.get()));
+    auto *elided = m_every.window->findChild<QLabel *>(QStringLiteral("e_elided"));
+    QVERIFY(elided && elided->text().endsWith(QChar(0x2026))); // shown shortened
 }
 
 void TstAccessibility::everyType_data()
@@ -196,6 +202,7 @@ void TstAccessibility::everyType_data()
     QTest::newRow("qtbutton") << "e_qtbutton" << "Button" << "Save" << "focusable";
     QTest::newRow("qtbutton, icon only") << "e_iconbutton" << "Button" << "Close" << "focusable";
     QTest::newRow("qtlabel") << "e_qtlabel" << "StaticText" << "Hello" << "";
+    QTest::newRow("qtlabel, elided") << "e_elided" << "StaticText" << "Synced two minutes ago" << "";
     QTest::newRow("qtlabelex") << "e_qtlabelex" << "StaticText" << "Long notes" << "";
     QTest::newRow("qtcheckbox") << "e_qtcheckbox" << "CheckBox" << "Remember me" << "focusable checkable checked";
     QTest::newRow("qtradiobox") << "e_qtradiobox" << "RadioButton" << "Light" << "focusable checkable";
@@ -303,6 +310,11 @@ void TstAccessibility::hostNameIsKept()
     QCOMPARE(accessibleOf(sw)->text(QAccessible::Name), QString());
     sw->setToolTip(QStringLiteral("Autoplay"));
     QCOMPARE(accessibleOf(sw)->text(QAccessible::Name), QStringLiteral("Autoplay"));
+    // A label's text set by a host through QLabel::setText is read at once.
+    auto *label = m_every.window->findChild<QLabel *>(QStringLiteral("e_qtlabel"));
+    label->QLabel::setText(QStringLiteral("Changed"));
+    QCOMPARE(accessibleOf(label)->text(QAccessible::Name), QStringLiteral("Changed"));
+    label->QLabel::setText(QStringLiteral("Hello"));
 }
 
 void TstAccessibility::pageTitle()

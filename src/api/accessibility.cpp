@@ -219,6 +219,12 @@ QString groupBoxTitle(QWidget *w)
     return box && box->d() ? box->d()->title : QString();
 }
 
+QString labelText(QWidget *w)
+{
+    auto *label = qobject_cast<MrvQLabel *>(w);
+    return label && label->d() ? label->wholeText() : QString();
+}
+
 QString labelExText(QWidget *w)
 {
     auto *label = qobject_cast<MrvQLabelEx *>(w);
@@ -239,8 +245,8 @@ QAccessibleInterface *makeTabStrip(QWidget *w)
     return new TabStripAccessible(static_cast<MrvQTabWidget *>(w));
 }
 
-// The controls whose Qt base class (QWidget, or a QLabel that holds no text) tells a
-// screen reader nothing.
+// The controls whose Qt base class tells a screen reader nothing (QWidget), or less
+// than the control knows (a QLabel holding an elided text, or none at all).
 struct AccessibleEntry {
     const QMetaObject *meta;
     QAccessibleInterface *(*make)(QWidget *);
@@ -253,6 +259,7 @@ const AccessibleEntry kAccessibleControls[] = {
     {&MrvQContainer::staticMetaObject, &makeControl<QAccessible::Pane>},
     {&MrvQGroupBox::staticMetaObject, &makeControl<QAccessible::Grouping, &groupBoxTitle>},
     {&MrvQSplitter::staticMetaObject, &makeControl<QAccessible::Splitter>},
+    {&MrvQLabel::staticMetaObject, &makeControl<QAccessible::StaticText, &labelText>},
     {&MrvQLabelEx::staticMetaObject, &makeControl<QAccessible::StaticText, &labelExText>},
 };
 

@@ -2,8 +2,9 @@
 // What screen readers learn about the controls. Qt's own accessibility covers the
 // controls built on Qt widgets (buttons, edits, sliders, item views with their
 // items); the controls drawn on a plain QWidget (switch, tab strip, image, canvas,
-// container, group box, splitter, label-ex) get their interfaces from a factory
-// installed here, so that they report a role, a name and their state.
+// container, group box, splitter, labels) get their interfaces from a factory
+// installed here, so that they report a role, a name and their state; so do the
+// labels, whose Qt text may be elided.
 //
 // Names: the element's "accessibleName", else the control's own text, else its
 // tool tip, else its hint (the edits' placeholder text). Controls on Qt widgets get
