@@ -203,7 +203,6 @@ void MrvQSwitch::leaveEvent(QEvent *e)
     d()->onLeave(e);
 }
 
-
 void MrvQSwitch::focusInEvent(QFocusEvent *e)
 {
     if (!lateStopFocusIn(this, e))
