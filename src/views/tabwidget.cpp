@@ -207,7 +207,6 @@ void MrvQTabWidget::leaveEvent(QEvent *event)
     repaint();
 }
 
-
 void MrvQTabWidget::focusInEvent(QFocusEvent *e)
 {
     if (!lateStopFocusIn(this, e))
