@@ -612,16 +612,30 @@ void TstAccessibility::templateListRowsNamedFromData()
 void TstAccessibility::demoPages_data()
 {
     QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("subPage"); // built into the widget `into`, as the Python host does
+    QTest::addColumn<QString>("into");
     for (const char *page : {"main", "controls", "settings", "contacts", "views"})
-        QTest::newRow(page) << QString::fromUtf8(page);
+        QTest::newRow(page) << QString::fromUtf8(page) << QString() << QString();
+    QTest::newRow("views + tasks") << "views" << "views_tasks" << "tasksPage";
+    QTest::newRow("views + team") << "views" << "views_team" << "teamPage";
 }
 
 void TstAccessibility::demoPages()
 {
     QFETCH(QString, page);
+    QFETCH(QString, subPage);
+    QFETCH(QString, into);
     QVERIFY(SkinStore::instance().loadSkinDirectory(QStringLiteral(MRV_TEST_DATA "/../../examples/skins/demo/")));
     MrvQWindow window;
     QVERIFY(buildPage(&window, page));
+    if (!subPage.isEmpty()) {
+        for (const char *tabPage : {"tasksPage", "teamPage"}) {
+            QWidget *w = window.findChild<QWidget *>(QString::fromUtf8(tabPage));
+            QVERIFY(w);
+            w->setVisible(w->objectName() == into);
+        }
+        QVERIFY(buildPage(window.findChild<QWidget *>(into), subPage));
+    }
     QVERIFY(showAndActivate(&window));
 
     // Every control a person operates or reads has a name.
@@ -683,7 +697,7 @@ void TstAccessibility::demoPages()
             QTest::keyClick(at, Qt::Key_Tab, Qt::ControlModifier);
         at = QApplication::focusWidget();
     }
-    qInfo("%s: %d of %d controls named; %d of %d focus stops show focus; Tab reaches %d", qPrintable(page),
+    qInfo("%s: %d of %d controls named; %d of %d focus stops show focus; Tab reaches %d", QTest::currentDataTag(),
           named, operable, shown, stops, int(reached.size()));
     QVERIFY(stops > 0);
     QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + unnamed.join(QLatin1Char(' '))));
