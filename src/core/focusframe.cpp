@@ -46,21 +46,35 @@ void markLateTabStop(QWidget *w)
         w->setProperty(kLateStop, true);
 }
 
+namespace {
+// What Qt's Tab takes as a stop of `window`.
+bool isTabStop(const QWidget *w, const QWidget *window)
+{
+    return w->window() == window && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+        && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy();
+}
+} // namespace
+
 bool lateStopFocusIn(QWidget *w, QFocusEvent *event)
 {
     if (!w || !event)
         return false;
     const bool first = event->reason() == Qt::ActiveWindowFocusReason && !w->property(kHadFocus).toBool();
     w->setProperty(kHadFocus, true);
-    if (!first)
-        return false;
-    // The stop Qt would have chosen: the next one in the chain that is no late stop.
     QWidget *window = w->window();
-    for (QWidget *next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
-        if (next->window() != window || next->isWindow() || next->property(kLateStop).toBool())
-            continue;
-        if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->isVisibleTo(window) && next->isEnabled()
-            && !next->focusProxy()) {
+    if (!first || !window)
+        return false;
+    // Only the window's first stop is handed on: that is Qt's own choice when
+    // nothing had the focus. (A host that focuses such a control before showing its
+    // page cannot be told apart; it sets the focus after showing instead.)
+    QWidget *firstStop = window->nextInFocusChain();
+    while (firstStop && firstStop != window && !isTabStop(firstStop, window))
+        firstStop = firstStop->nextInFocusChain();
+    if (firstStop != w)
+        return false;
+    // The stop Qt chose before: the next one in the chain that is no late stop.
+    for (QWidget *next = w->nextInFocusChain(); next && next != w && next != window; next = next->nextInFocusChain()) {
+        if (isTabStop(next, window) && !next->property(kLateStop).toBool()) {
             next->setFocus(Qt::ActiveWindowFocusReason);
             return true;
         }
