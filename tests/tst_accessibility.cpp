@@ -541,6 +541,22 @@ void TstAccessibility::focusLookPixels()
     a->setFocus(Qt::MouseFocusReason);
     QVERIFY(!p.window->focusFrame()->target());
     QCOMPARE(grabImage(p.window.get()), before);
+
+    // A skin's margin is clamped; a negative one draws inside the control.
+    for (const auto &m : {std::make_pair(100000, MrvQFocusFrame::kMaxMargin), std::make_pair(-4, -4),
+                          std::make_pair(-100000, -MrvQFocusFrame::kMaxMargin)}) {
+        Page q = windowFromJson(QStringLiteral(R"({"w":200,"h":120,"focusStyle":"ring","focusMargin":%1,"elements":[
+            {"type":"qtbutton","name":"a","x":10,"y":10,"w":40,"h":30},
+            {"type":"qtbutton","name":"b","x":60,"y":40,"w":40,"h":40}]})")
+                                    .arg(m.first)
+                                    .toUtf8());
+        QWidget *qb = q.window->findChild<QWidget *>(QStringLiteral("b"));
+        QVERIFY(showAndActivate(q.window.get()));
+        qb->setFocus(Qt::TabFocusReason);
+        const int g = m.second; // b is 40 x 40: shrunk by 2 x 16 it still shows
+        QCOMPARE(q.window->focusFrame()->target(), qb);
+        QCOMPARE(q.window->focusFrame()->geometry(), qb->geometry().adjusted(-g, -g, g, g));
+    }
 }
 
 void TstAccessibility::focusLookNeedsTheKey()
