@@ -81,9 +81,9 @@ class SignalsTest(unittest.TestCase):
         for text in ("Board", "Tasks", "Team"):
             tabs.addTab(text)
         spy = QSignalSpy(tabs.currentChanged)
-        QTest.keyClick(tabs, Qt.Key_Right)
-        QTest.keyClick(tabs, Qt.Key_End)
-        QTest.keyClick(tabs, Qt.Key_Right)  # at the last tab: nothing
+        QTest.keyClick(tabs, Qt.Key.Key_Right)
+        QTest.keyClick(tabs, Qt.Key.Key_End)
+        QTest.keyClick(tabs, Qt.Key.Key_Right)  # at the last tab: nothing
         self.assertEqual([list(args) for args in spy], [[1], [2]])
         self.assertEqual(tabs.property("currentIndex"), 2)
 
