@@ -219,11 +219,17 @@ void TstAccessibility::everyType_data()
     QTest::newRow("qtpicture") << "e_qtpicture" << "Graphic" << "Logo" << "";
     QTest::newRow("canvas") << "e_canvas" << "Canvas" << "" << "";
     QTest::newRow("qtmenubar") << "e_qtmenubar" << "MenuBar" << "" << "";
-    // Item views keep Qt's interfaces, which report no state of the view itself.
-    QTest::newRow("qtlistview") << "e_qtlistview" << "List" << "People" << "";
-    QTest::newRow("qtlist") << "e_qtlist" << "List" << "Team" << "";
-    QTest::newRow("qtdatagrid") << "e_qtdatagrid" << "Table" << "Tasks" << "";
-    QTest::newRow("qttree") << "e_qttree" << "Tree" << "" << "";
+    // Item views keep Qt's interfaces. Qt 5's report no state of the view itself;
+    // Qt 6's QAccessibleTable reports the view's own (focusable).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString view = QStringLiteral("focusable");
+#else
+    const QString view;
+#endif
+    QTest::newRow("qtlistview") << "e_qtlistview" << "List" << "People" << view;
+    QTest::newRow("qtlist") << "e_qtlist" << "List" << "Team" << view;
+    QTest::newRow("qtdatagrid") << "e_qtdatagrid" << "Table" << "Tasks" << view;
+    QTest::newRow("qttree") << "e_qttree" << "Tree" << "" << view;
     QTest::newRow("qtcombobox") << "e_qtcombobox" << "ComboBox" << "Project" << "focusable";
     QTest::newRow("qttab") << "e_qttab" << "PageTabList" << "" << "focusable";
     QTest::newRow("qtscrollview") << "e_qtscrollview" << "Client" << "Details" << "focusable";
