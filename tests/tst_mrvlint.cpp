@@ -82,6 +82,7 @@ private slots:
     void brokenSkins_data();
     void brokenSkins();
     void cleanSkin();
+    void namedControlsAreClean();
     void commandLine_data();
     void commandLine();
     void archiveWithoutStyleAtTop();
@@ -310,6 +311,19 @@ void TstMrvLint::brokenSkins_data()
     QTest::newRow("misspelt attr key") << style << page(R"({"type": "qtbutton", "attr": {"txt": "OK"}})")
                                        << "main.json" << 2 << 33
                                        << "\"attr\" of qtbutton has no key \"txt\" (did you mean \"text\"?)" << 1;
+    QTest::newRow("icon-only button without tooltip")
+        << style << page(R"({"type": "qtbutton", "w": 24, "h": 24, "attr": {"iconPath": "images/ok.png"}})")
+        << "main.json" << 2 << 12
+        << "this qtbutton has no name a screen reader could read; an icon-only button needs a \"tooltip\"" << 1;
+    QTest::newRow("line edit without hint") << style << page(R"({"type": "qtdedit", "attr": {"text": "typed"}})")
+                                            << "main.json" << 2 << 12
+                                            << "this qtdedit has no name a screen reader could read; give it a hint"
+                                            << 1;
+    QTest::newRow("unnamed switch") << style << page(R"({"type": "qtswitch", "tooltip": ""})") << "main.json" << 2
+                                    << 12 << "this qtswitch has no name a screen reader could read" << 1;
+    QTest::newRow("unknown focus look")
+        << style << QByteArray("{\"focusStyle\": \"bnt\", \"elements\": [\n  {\"type\": \"label\"}\n]}")
+        << "main.json" << 1 << 16 << "unknown style \"bnt\" (did you mean \"btn\"?)" << 1;
     QTest::newRow("wrong type") << style << page(R"({"type": "qtbutton", "w": "80"})") << "main.json" << 2 << 29
                                 << "\"w\" should be an integer, not a string; the library treats it as absent" << 1;
     QTest::newRow("number out of range") << style << page(R"({"type": "qtbutton", "attr": {"iconX": 3000000000}})")
@@ -514,6 +528,27 @@ void TstMrvLint::cleanSkin()
     r = runLint({broken, QStringLiteral("nosuchpage")});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.raw.contains(QStringLiteral("no page file \"nosuchpage.json\"")), qPrintable(r.raw));
+}
+
+void TstMrvLint::namedControlsAreClean()
+{
+    // Named by text, tool tip, hint or "accessibleName"; the new page keys are known.
+    const QByteArray page = R"({"title": "Settings", "focusStyle": "btn", "focusMargin": 3, "tabOrder": ["b", "a"],
+      "elements": [
+        {"type": "qtbutton", "name": "a", "tooltip": "Close"},
+        {"type": "qtbutton", "name": "b", "attr": {"text": "OK"}},
+        {"type": "qtdedit", "attr": {"tip": "Search"}},
+        {"type": "qttext", "tooltip": "Notes"},
+        {"type": "qtswitch", "accessibleName": "Autoplay"},
+        {"type": "qtslider", "tooltip": "Volume"},
+        {"type": "qtcheckbox", "attr": {"text": "Remember me"}},
+        {"type": "qttab", "accessibleName": "Views"},
+        {"type": "qtcontainer"}, {"type": "qtlabel"}, {"type": "qtpicture"}
+      ]})";
+    const QString skin = makeSkin(QStringLiteral("named"), {{QStringLiteral("style.json"), QByteArray(kStyle)},
+                                                            {QStringLiteral("main.json"), page}});
+    const Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
+    QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
 }
 
 void TstMrvLint::commandLine_data()

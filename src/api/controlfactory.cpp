@@ -1,5 +1,6 @@
 #include "api/controlfactory.h"
 
+#include "api/accessibility.h"
 #include "core/controlbase.h"
 
 #include <QWidget>
@@ -36,8 +37,10 @@ QWidget *createControl(const char *typeName, const Json::Value &element, QWidget
     if (!widget)
         return nullptr;
     widget->setParent(parent);
-    if (IMrvQControlBase *control = controlOf(widget))
+    if (IMrvQControlBase *control = controlOf(widget)) {
         control->loadAttributes(element); // a failed load still leaves a usable control
+        nameForScreenReaders(widget, element);
+    }
     return widget;
 }
 

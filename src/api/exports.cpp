@@ -1,6 +1,7 @@
 // The five exported functions, start-up and the page registry.
 #include "MrvPageKit.h"
 
+#include "api/accessibility.h"
 #include "api/controlfactory.h"
 #include "base/designpreview.h"
 #include "api/pagebuilder.h"
@@ -53,6 +54,7 @@ void startUp()
 {
     QApplication::setStyle(CScrollBarStyle::instance());
     registerBuiltinTypes();
+    installAccessibility();
     detectDesignPreview(executablePath());
     SkinStore::instance().createBuiltinImages();
     g_initialised = true;

@@ -4,12 +4,15 @@
 #include "api/window.h"
 #include "core/controlbase.h"
 #include "base/gbk.h"
+#include "core/focusframe.h"
 #include "base/jsonutil.h"
 #include "base/platform.h"
 #include "skin/skinstore.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <cstring>
 #include <string>
@@ -50,6 +53,60 @@ bool findDiskFile(const QString &name, QByteArray &out)
     return readDiskFile(localPath(name), out);
 }
 
+// "title" (the window title, which is also the page's accessible name), and the
+// focus look: "focusStyle" names a style record, "focusMargin" how far it reaches
+// outside the focused control.
+void applyAccessKeys(MrvQWindow *window, const Json::Value &root)
+{
+    QString text;
+    if (readGbk(root, "title", text))
+        window->setWindowTitle(text);
+    int margin = MrvQFocusFrame::kDefaultMargin;
+    readInt(root, "focusMargin", margin);
+    StyleRecord look;
+    if (readUtf8(root, "focusStyle", text) && SkinStore::instance().findStyle(text, look))
+        window->setFocusLook(look, margin);
+}
+
+// Page key "tabOrder": element names in the order Tab visits them (Qt's
+// setTabOrder on each neighbouring pair). Names that match no widget are left out;
+// the first widget of a name counts. Other controls keep the page file's order.
+QStringList readTabOrder(const Json::Value &root)
+{
+    QStringList names;
+    const Json::Value *order = jsonMember(root, "tabOrder");
+    if (!jsonIsArray(order))
+        return names;
+    const int n = jsonSize(*order);
+    for (int i = 0; i < n; ++i) {
+        QString name;
+        if (jsonToUtf8(jsonAt(*order, i), name) && !name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+void applyTabOrder(QWidget *target, const QStringList &names)
+{
+    if (names.size() < 2)
+        return;
+    // One pass over the widgets, not one search per name.
+    QHash<QString, QWidget *> byName;
+    for (QWidget *w : target->findChildren<QWidget *>()) {
+        if (!w->objectName().isEmpty() && !byName.contains(w->objectName()))
+            byName.insert(w->objectName(), w);
+    }
+    QWidget *previous = nullptr;
+    for (const QString &name : names) {
+        QWidget *w = byName.value(name);
+        if (!w || w == previous)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void applyPageKeys(MrvQWindow *window, const Json::Value &root)
 {
     int number = 0;
@@ -76,6 +133,7 @@ void applyPageKeys(MrvQWindow *window, const Json::Value &root)
         window->setMinWidth(number);
     if (readBool(root, "onlyDragCaption", flag))
         window->setOnlyDragCaption(flag);
+    applyAccessKeys(window, root);
 }
 
 // The element's type, when it is a string naming something the builder creates.
@@ -127,10 +185,14 @@ QWidget *buildPageFromText(QWidget *target, const char *begin, const char *end)
     Json::Value root;
     if (!parseJson(begin, textEnd(begin, end), root))
         return nullptr;
-    // Page keys belong to page windows; a sub-page target ignores them.
+    // Page keys belong to page windows; a sub-page target ignores them, except
+    // "tabOrder", which orders the controls the page file itself adds.
     if (MrvQWindow *window = qobject_cast<MrvQWindow *>(target))
         applyPageKeys(window, root);
-    return buildElements(root, target);
+    const QStringList tabOrder = readTabOrder(root);
+    QWidget *last = buildElements(root, target);
+    applyTabOrder(target, tabOrder);
+    return last;
 }
 
 QWidget *buildElements(const Json::Value &root, QWidget *target)

@@ -1,6 +1,7 @@
 #include "api/window.h"
 
 #include "base/qtcompat.h"
+#include "core/focusframe.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -86,6 +87,14 @@ Qt::CursorShape MrvQWindowImpl::cursorForZone(int zone)
 MrvQWindow::MrvQWindow(QWidget *parent) : QDialog(parent), m_impl(std::make_unique<MrvQWindowImpl>(this)) {}
 
 MrvQWindow::~MrvQWindow() = default;
+
+void MrvQWindow::setFocusLook(const StyleRecord &look, int margin)
+{
+    if (m_focusFrame)
+        m_focusFrame->setLook(look, margin);
+    else
+        m_focusFrame = new MrvQFocusFrame(this, look, margin);
+}
 
 void MrvQWindow::setDragEnabled(bool on)
 {

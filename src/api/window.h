@@ -12,6 +12,8 @@
 
 namespace MrvQtLib {
 
+class MrvQFocusFrame;
+
 // The window's settings and mouse state. Uses none of the base's visual-state handling.
 class MrvQWindowImpl : public MrvQControlBaseImpl {
     Q_OBJECT
@@ -69,6 +71,10 @@ public:
     void setMinHeight(int h);
     void setMinWidth(int w);
     void setOnlyDragCaption(bool on);
+    // Page keys "focusStyle" and "focusMargin": the look drawn over the control
+    // that has the keyboard focus. Without it the window draws no focus look.
+    void setFocusLook(const StyleRecord &look, int margin);
+    MrvQFocusFrame *focusFrame() const { return m_focusFrame; }
 
     MrvQWindowImpl *windowImpl() const { return m_impl.get(); }
 
@@ -85,6 +91,7 @@ private:
     void resizeStep(const QPoint &globalPos);
 
     std::unique_ptr<MrvQWindowImpl> m_impl;
+    MrvQFocusFrame *m_focusFrame = nullptr; // a child widget, deleted with the window
 };
 
 } // namespace MrvQtLib

@@ -140,6 +140,12 @@ void MrvQLabel::setShownText(const QString &text)
     QLabel::setText(text);
 }
 
+QString MrvQLabel::wholeText() const
+{
+    const QString current = QLabel::text();
+    return current == m_shown ? d()->fullText : current;
+}
+
 void MrvQLabel::applyFont()
 {
     const FontRecord &f = d()->font;

@@ -41,6 +41,9 @@ public:
 
     // Applies the state object's font record: font, text colour, alignment.
     void applyFont();
+    // The whole text, not the elided one (what screen readers read); a text a host
+    // set through QLabel::setText counts at once.
+    QString wholeText() const;
 
 protected:
     // QLabel paints itself; the label's visual state never changes.

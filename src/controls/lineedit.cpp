@@ -96,6 +96,9 @@ void MrvQEditLooks::applyStateFont(int s)
     const FontRecord &rec = fonts[s];
     QPalette palette;
     palette.setBrush(QPalette::All, QPalette::Text, QBrush(rec.color));
+    // The hint is Qt's placeholder text too (screen readers read it there), but
+    // only draw() paints it: Qt's own placeholder is drawn in no colour.
+    palette.setBrush(QPalette::All, QPalette::PlaceholderText, QBrush(Qt::transparent));
     w->setPalette(palette); // Qt ignores a palette or font equal to the current one
     QFont font;
     if (rec.size > 0)
@@ -135,7 +138,8 @@ bool MrvQLineEditImpl::load(const Json::Value &element)
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setEchoMode(QLineEdit::Password);
     }
-    readGbk(*attr, "tip", tip);
+    if (readGbk(*attr, "tip", tip))
+        edit->setPlaceholderText(tip);
     readBool(*attr, "shortcut", shortcut);
 
     // Right and bottom default to the left and top margins.
@@ -279,7 +283,8 @@ bool MrvQTextEditImpl::load(const Json::Value &element)
         QString text;
         if (readUtf8(*attr, "text", text))
             edit->setText(text);
-        readGbk(*attr, "tip", tip);
+        if (readGbk(*attr, "tip", tip))
+            edit->setPlaceholderText(tip);
         int left = 0, top = 0, right = 0, bottom = 0;
         readInt(*attr, "leftMargin", left);
         readInt(*attr, "rightMargin", right);
@@ -342,6 +347,17 @@ void MrvQTextEdit::focusOutEvent(QFocusEvent *e)
 {
     QTextEdit::focusOutEvent(e);
     d()->focusChanged(false);
+}
+
+void MrvQTextEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (e && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        // QTextEdit's own focusNextPrevChild refuses while Tab types text.
+        QAbstractScrollArea::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        e->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
 }
 
 void MrvQTextEdit::mousePressEvent(QMouseEvent *e)

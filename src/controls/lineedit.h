@@ -119,6 +119,9 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    // Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back, so
+    // that a keyboard user is not caught in the text.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     MrvQScrollBar *m_hbar = nullptr;

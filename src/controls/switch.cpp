@@ -1,8 +1,11 @@
 #include "controls/switch.h"
 
 #include "base/jsonutil.h"
+#include "core/focusframe.h"
 #include "skin/skinstore.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QVariantAnimation>
 
 namespace MrvQtLib {
@@ -97,6 +100,8 @@ void MrvQSwitchImpl::finished()
     animating = false;
     off = !off;
     repaintOwner();
+    if (auto *sw = qobject_cast<MrvQSwitch *>(owner()))
+        sw->announceState();
 }
 
 void MrvQSwitchImpl::draw(QPainter *painter, const QRect &rect)
@@ -124,7 +129,58 @@ void MrvQSwitchImpl::draw(QPainter *painter, const QRect &rect)
         drawStyle(painter, thumbStyles[s], left + margin + thumbX, top + margin, tw, th);
 }
 
-MrvQSwitch::MrvQSwitch(QWidget *parent) : MrvQControl<QWidget, MrvQSwitchImpl>(parent) {}
+MrvQSwitch::MrvQSwitch(QWidget *parent) : MrvQControl<QWidget, MrvQSwitchImpl>(parent)
+{
+    // Tab only: a click must not take the focus from a field, as it never did.
+    setFocusPolicy(Qt::TabFocus);
+    markLateTabStop(this);
+}
+
+bool MrvQSwitch::isOn() const
+{
+    return d() && !d()->off;
+}
+
+void MrvQSwitch::setOn(bool on)
+{
+    if (!d() || d()->animating || isOn() == on)
+        return;
+    d()->off = !on;
+    d()->thumbX = -1; // placed at its end on the next paint
+    update();
+    announceState();
+}
+
+void MrvQSwitch::toggle()
+{
+    if (d())
+        d()->startSlide();
+}
+
+void MrvQSwitch::announceState()
+{
+    const bool on = isOn();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    emit toggled(on);
+}
+
+void MrvQSwitch::keyPressEvent(QKeyEvent *e)
+{
+    if (!e)
+        return;
+    const int key = e->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        toggle();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 void MrvQSwitch::mousePressEvent(QMouseEvent *e)
 {
@@ -145,6 +201,12 @@ void MrvQSwitch::enterEvent(EnterEvent *e)
 void MrvQSwitch::leaveEvent(QEvent *e)
 {
     d()->onLeave(e);
+}
+
+void MrvQSwitch::focusInEvent(QFocusEvent *e)
+{
+    if (!lateStopFocusIn(this, e))
+        QWidget::focusInEvent(e);
 }
 
 } // namespace MrvQtLib

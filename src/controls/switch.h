@@ -1,6 +1,8 @@
 #pragma once
 // The on/off switch: a background, a thumb that slides from one end to the other
-// when pressed, and a caption on the side the thumb has left.
+// when pressed (or on Space and Return while it has the keyboard focus), and a
+// caption on the side the thumb has left. Hosts read the state through the "on"
+// property and hear of each finished slide through toggled(bool).
 #include "core/control.h"
 
 #include <QSize>
@@ -48,16 +50,40 @@ public slots:
 class MrvQSwitch : public MrvQControl<QWidget, MrvQSwitchImpl> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
+    Q_PROPERTY(bool on READ isOn WRITE setOn NOTIFY toggled)
 public:
     explicit MrvQSwitch(QWidget *parent = nullptr);
     QString typeName() override { return QStringLiteral("qtswitch"); }
 
+    // On or off; a running slide changes it only when it finishes.
+    bool isOn() const;
+
+public slots:
+    // Puts the switch on or off at once, without a slide; emits toggled when the
+    // state changes. Ignored while a slide runs.
+    void setOn(bool on);
+    // What a press does: starts a slide unless one is running.
+    void toggle();
+
+signals:
+    // A slide finished (or setOn changed the state); `on` is the new state.
+    void toggled(bool on);
+
 protected:
-    // None of these calls QWidget's handler.
+    // None of the mouse handlers calls QWidget's handler.
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void enterEvent(EnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    // Space and Return slide the switch as a press does; other keys go to the parent.
+    void keyPressEvent(QKeyEvent *e) override;
+    // A window's first focus goes on to the next stop, as before the switch took focus.
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    friend class MrvQSwitchImpl;
+    // Tells the host and screen readers about the new state.
+    void announceState();
 };
 
 } // namespace MrvQtLib

@@ -2,8 +2,11 @@
 
 #include "base/designpreview.h"
 #include "base/jsonutil.h"
+#include "core/focusframe.h"
 #include "skin/skinstore.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace MrvQtLib {
@@ -94,6 +97,64 @@ void MrvQTabWidgetImpl::finish()
 MrvQTabWidget::MrvQTabWidget(QWidget *parent) : MrvQControl<QWidget, MrvQTabWidgetImpl>(parent)
 {
     setAttribute(Qt::WA_MouseTracking, true);
+    // As QTabBar: Tab reaches it, a click does not take the focus from a field.
+    setFocusPolicy(Qt::TabFocus);
+    markLateTabStop(this);
+}
+
+QString MrvQTabWidget::tabText(int index) const
+{
+    return d() && index >= 0 && index < d()->tabs.size() ? d()->tabs.at(index) : QString();
+}
+
+void MrvQTabWidget::pressTab(int index)
+{
+    if (!d() || index < 0 || index >= d()->tabs.size())
+        return;
+    d()->currentTab = index;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    emit currentChanged(index);
+    repaint();
+}
+
+void MrvQTabWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (!d() || !event)
+        return;
+    const int n = d()->tabs.size();
+    const int current = d()->currentTab;
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        target = qMin(current, n) - 1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = n - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (target >= 0 && target < n && target != current)
+        pressTab(target);
 }
 
 MrvQTabWidget::~MrvQTabWidget() = default;
@@ -111,11 +172,8 @@ void MrvQTabWidget::mousePressEvent(QMouseEvent *event)
     if (!d() || !event)
         return;
     const int index = d()->tabAt(event->pos(), size());
-    if (index < 0)
-        return;
-    d()->currentTab = index;
-    emit currentChanged(index);
-    repaint();
+    if (index >= 0)
+        pressTab(index);
 }
 
 void MrvQTabWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -147,6 +205,12 @@ void MrvQTabWidget::leaveEvent(QEvent *event)
         return;
     d()->hoverTab = -1;
     repaint();
+}
+
+void MrvQTabWidget::focusInEvent(QFocusEvent *e)
+{
+    if (!lateStopFocusIn(this, e))
+        QWidget::focusInEvent(e);
 }
 
 } // namespace MrvQtLib

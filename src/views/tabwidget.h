@@ -1,7 +1,8 @@
 #pragma once
 // The tab strip: a plain widget that paints a background and a row (or column) of
 // equally sized tab cells from the skin, highlights the tab under the mouse, makes a
-// pressed tab current and reports every press with currentChanged(int). It holds no
+// pressed tab current and reports every press with currentChanged(int). With the
+// keyboard focus, the arrow keys move the current tab the same way. It holds no
 // pages; what a tab switches is the host's business.
 #include "core/control.h"
 
@@ -48,10 +49,19 @@ public:
 class MrvQTabWidget : public MrvQControl<QWidget, MrvQTabWidgetImpl> {
     Q_OBJECT
     Q_INTERFACES(MrvQtLib::IMrvQControlBase)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentChanged)
+    Q_PROPERTY(int count READ count)
 public:
     explicit MrvQTabWidget(QWidget *parent = nullptr);
     ~MrvQTabWidget() override;
     QString typeName() override { return QStringLiteral("qttab"); }
+
+    int currentIndex() const { return d() ? d()->currentTab : -1; }
+    int count() const { return d() ? int(d()->tabs.size()) : 0; }
+    QString tabText(int index) const;
+    // What a press on tab `index` does: makes it current, emits currentChanged and
+    // repaints. An index outside the tabs does nothing.
+    void pressTab(int index);
 
 public slots:
     // A slot, so that hosts (PyQt5 included) can fill the strip through the
@@ -70,6 +80,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(EnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // Left/Up and Right/Down move the current tab by one, Home and End to the
+    // ends, each as a press on that tab does; nothing wraps around.
+    void keyPressEvent(QKeyEvent *event) override;
+    // A window's first focus goes on to the next stop, as before the strip took focus.
+    void focusInEvent(QFocusEvent *event) override;
 };
 
 } // namespace MrvQtLib

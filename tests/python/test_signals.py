@@ -25,6 +25,7 @@ PAGES = {
                  "layout": {"type": 0, "hor": 2, "x": 10, "y": 5}},
             ]),
         ]),
+        el("qtswitch", "autoplay", 220, 210, 80, 29, attr={"speed": 10, "on": 0}),
         el("qtscrollview", "scroller", 10, 210, 200, 100, child=[
             el("qtcontainer", "scrollContent", 0, 0, 180, 600, child=[
                 el("qtlabel", "scrollLabel", 0, 0, 100, 20),
@@ -61,6 +62,30 @@ class SignalsTest(unittest.TestCase):
 
     def control(self, name):
         return self.kit.find_control(name, self.page_id)
+
+    def test_switch_state_and_toggled(self):
+        sw = self.control("autoplay")
+        # The state is a Qt property; the slide's end is a signal with the new state.
+        self.assertIs(sw.property("on"), False)
+        spy = QSignalSpy(sw.toggled)
+        click(sw, (10, 10))
+        self.assertTrue(spy.wait(2000))
+        self.assertEqual([list(args) for args in spy], [[True]])
+        self.assertIs(sw.property("on"), True)
+        sw.setProperty("on", False)  # at once, without a slide
+        self.assertIs(sw.property("on"), False)
+        self.assertEqual(len(spy), 2)
+
+    def test_tab_keys(self):
+        tabs = self.control("tabs")
+        for text in ("Board", "Tasks", "Team"):
+            tabs.addTab(text)
+        spy = QSignalSpy(tabs.currentChanged)
+        QTest.keyClick(tabs, Qt.Key.Key_Right)
+        QTest.keyClick(tabs, Qt.Key.Key_End)
+        QTest.keyClick(tabs, Qt.Key.Key_Right)  # at the last tab: nothing
+        self.assertEqual([list(args) for args in spy], [[1], [2]])
+        self.assertEqual(tabs.property("currentIndex"), 2)
 
     def test_tab_current_changed(self):
         tabs = self.control("tabs")

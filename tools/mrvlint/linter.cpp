@@ -795,6 +795,7 @@ void Linter::lintPage(const QString &file, const QByteArray &bytes)
     ctx.keys = &pageKeyTable();
     ctx.owner = QStringLiteral("a page");
     lintKeys(root, std::string(), ctx);
+    checkFocusLook(root);
 
     const JMember *elements = root.member("elements");
     if (!elements || elements->value.type == JNode::Null) {
@@ -868,6 +869,7 @@ void Linter::lintElement(const JNode &node, const ControlTable *parent)
     ctx.control = &table;
     ctx.owner = typeName;
     lintKeys(node, std::string(), ctx);
+    checkScreenReaderName(node, typeMember->value, type);
 }
 
 void Linter::lintKeys(const JNode &object, const std::string &prefix, const KeyContext &ctx)

@@ -72,6 +72,9 @@ private:
     void checkImage(const JNode &at, const QString &name);
     void checkColour(const JNode &at, const std::string &text, bool styleRecord);
     void reportDuplicateKeys(const JNode &object);
+    // accesscheck.cpp: a control a screen reader could not name; the page's focus look.
+    void checkScreenReaderName(const JNode &element, const JNode &typeNode, const std::string &type);
+    void checkFocusLook(const JNode &page);
 
     // designerchecks.cpp
     void readDeclaredEncoding(const JNode &styleRoot);
