@@ -57,6 +57,10 @@ void startUp()
     installAccessibility();
     detectDesignPreview(executablePath());
     SkinStore::instance().createBuiltinImages();
+    SkinStore::instance().setRepaintRequest([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->update();
+    });
     g_initialised = true;
 }
 

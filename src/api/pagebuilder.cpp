@@ -6,6 +6,7 @@
 #include "base/gbk.h"
 #include "core/focusframe.h"
 #include "base/jsonutil.h"
+#include "base/limits.h"
 #include "base/platform.h"
 #include "skin/skinstore.h"
 
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -31,16 +33,24 @@ const char *textEnd(const char *begin, const char *end)
     return nul ? static_cast<const char *>(nul) : end;
 }
 
+// Regular files only (a FIFO would block), and never more than the page file
+// limit, even when the file grows while it is read.
 bool readDiskFile(const QString &path, QByteArray &out)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0)
+    if (!info.isFile() || info.size() == 0 || info.size() > Limits::kMaxJsonFileBytes)
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    out = file.readAll();
-    return !out.isEmpty();
+    out = file.read(Limits::kMaxJsonFileBytes + 1);
+    return !out.isEmpty() && out.size() <= Limits::kMaxJsonFileBytes;
+}
+
+// Page sizes beyond the limit are clamped: the window's backing store grows with them.
+int pageSize(int v)
+{
+    return std::min(v, Limits::kMaxPageSize);
 }
 
 // Skin directory + name first, then the name as given.
@@ -113,11 +123,11 @@ void applyPageKeys(MrvQWindow *window, const Json::Value &root)
     bool flag = false;
     if (readInt(root, "w", number)) {
         const QRect g = window->geometry();
-        window->setGeometry(g.x(), g.y(), number, g.height());
+        window->setGeometry(g.x(), g.y(), pageSize(number), g.height());
     }
     if (readInt(root, "h", number)) {
         const QRect g = window->geometry();
-        window->setGeometry(g.x(), g.y(), g.width(), number);
+        window->setGeometry(g.x(), g.y(), g.width(), pageSize(number));
     }
     if (readBool(root, "trans", flag) && flag) {
         window->setWindowFlag(Qt::FramelessWindowHint, true);
@@ -128,12 +138,50 @@ void applyPageKeys(MrvQWindow *window, const Json::Value &root)
     if (readBool(root, "resize", flag))
         window->setResizeEnabled(flag);
     if (readInt(root, "minH", number))
-        window->setMinHeight(number);
+        window->setMinHeight(pageSize(number));
     if (readInt(root, "minW", number))
-        window->setMinWidth(number);
+        window->setMinWidth(pageSize(number));
     if (readBool(root, "onlyDragCaption", flag))
         window->setOnlyDragCaption(flag);
     applyAccessKeys(window, root);
+}
+
+// Controls made so far by the page build under way on this thread; -1 outside one.
+thread_local int t_built = -1;
+
+// Opens a page build unless one is under way (a sub-page built while a page is,
+// or a direct call of buildElement, counts towards the build around it).
+class BuildScope {
+public:
+    BuildScope() : m_outer(t_built < 0)
+    {
+        if (m_outer)
+            t_built = 0;
+    }
+    ~BuildScope()
+    {
+        if (m_outer)
+            t_built = -1;
+    }
+    BuildScope(const BuildScope &) = delete;
+    BuildScope &operator=(const BuildScope &) = delete;
+
+private:
+    bool m_outer;
+};
+
+// createControl within the page and sibling limits; past them the element is
+// skipped like one of an unknown type.
+QWidget *createLimited(const char *type, const Json::Value &element, QWidget *parent)
+{
+    if (t_built >= Limits::kMaxControlsPerPage)
+        return nullptr;
+    if (parent && parent->children().size() >= Limits::kMaxChildrenPerParent)
+        return nullptr;
+    QWidget *control = createControl(type, element, parent);
+    if (control)
+        ++t_built;
+    return control;
 }
 
 // The element's type, when it is a string naming something the builder creates.
@@ -203,6 +251,7 @@ QWidget *buildElements(const Json::Value &root, QWidget *target)
     if (!jsonIsArray(elements) || jsonSize(*elements) == 0)
         return nullptr;
 
+    const BuildScope scope;
     QWidget *control = nullptr;
     const int n = jsonSize(*elements);
     for (int i = 0; i < n; ++i) {
@@ -210,7 +259,7 @@ QWidget *buildElements(const Json::Value &root, QWidget *target)
         control = nullptr;
         std::string type;
         if (buildableType(entry, type)) {
-            control = createControl(type.c_str(), entry, target);
+            control = createLimited(type.c_str(), entry, target);
             if (control) {
                 buildChildren(entry, control);
                 if (IMrvQControlBase *c = controlOf(control))
@@ -232,7 +281,8 @@ QWidget *buildElement(const Json::Value &element, QWidget *parent)
     std::string type;
     if (!buildableType(element, type))
         return nullptr;
-    QWidget *control = createControl(type.c_str(), element, parent);
+    const BuildScope scope;
+    QWidget *control = createLimited(type.c_str(), element, parent);
     if (!control)
         return nullptr;
     buildChildren(element, control);

@@ -2,6 +2,7 @@
 
 #include "base/gbk.h"
 #include "base/jsonrecorder.h"
+#include "base/limits.h"
 
 #include <cctype>
 #include <cerrno>
@@ -39,6 +40,18 @@ bool toUInt(const Json::Value &v, unsigned &out)
         return false;
     out = v.asUInt();
     return true;
+}
+
+// A shown text is cut to the text limit, never inside a surrogate pair.
+QString cutText(QString text)
+{
+    if (text.size() <= Limits::kMaxSkinTextLength)
+        return text;
+    int n = Limits::kMaxSkinTextLength;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    text.truncate(n);
+    return text;
 }
 
 bool toStd(const Json::Value &v, std::string &out)
@@ -127,6 +140,17 @@ bool jsonToInt(const Json::Value &v, int &out)
         return false;
     if (!v.isConvertibleTo(Json::intValue))
         return false;
+    out = Limits::clampSkinNumber(v.asInt());
+    return true;
+}
+
+bool jsonToIntBits(const Json::Value &v, int &out)
+{
+    noteValue(v, JsonKind::Int);
+    if (v.isString() || v.isArray() || v.isObject())
+        return false;
+    if (!v.isConvertibleTo(Json::intValue))
+        return false;
     out = v.asInt();
     return true;
 }
@@ -167,7 +191,7 @@ bool jsonToUtf8(const Json::Value &v, QString &out)
     std::string s;
     if (!toStd(v, s))
         return false;
-    out = QString::fromUtf8(s.data(), int(s.size()));
+    out = cutText(QString::fromUtf8(s.data(), int(s.size())));
     return true;
 }
 
@@ -179,7 +203,7 @@ bool jsonToGbk(const Json::Value &v, QString &out)
     std::string s;
     if (!toStd(v, s))
         return false;
-    out = toSkinText(s.data(), int(s.size()));
+    out = cutText(toSkinText(s.data(), int(s.size())));
     return true;
 }
 
@@ -230,6 +254,7 @@ bool jsonToArgb(const Json::Value &v, unsigned &out)
     }
 
 MRV_READER(readInt, int, jsonToInt, Int)
+MRV_READER(readIntBits, int, jsonToIntBits, Int)
 MRV_READER(readUInt, unsigned, jsonToUInt, UInt)
 MRV_READER(readBool, bool, jsonToBool, Bool)
 MRV_READER(readDouble, double, jsonToDouble, Double)

@@ -30,7 +30,12 @@ bool jsonIsObject(const Json::Value *v);
 bool jsonIsArray(const Json::Value *v);
 
 // Value conversions: true and `out` set when `v` converts without throwing.
+// Integers are clamped to +-Limits::kMaxSkinNumber, so that no arithmetic on them
+// overflows; strings read as text are cut to Limits::kMaxSkinTextLength.
 bool jsonToInt(const Json::Value &v, int &out);
+// An integer as its 32-bit pattern, not clamped: for colours written as signed
+// numbers, which no arithmetic uses.
+bool jsonToIntBits(const Json::Value &v, int &out);
 bool jsonToUInt(const Json::Value &v, unsigned &out);
 bool jsonToBool(const Json::Value &v, bool &out);
 bool jsonToDouble(const Json::Value &v, double &out);
@@ -44,6 +49,7 @@ bool jsonToArgb(const Json::Value &v, unsigned &out);
 
 // Member readers: leave `out` unchanged when the key is absent or of the wrong type.
 bool readInt(const Json::Value &obj, const char *key, int &out);
+bool readIntBits(const Json::Value &obj, const char *key, int &out);
 bool readUInt(const Json::Value &obj, const char *key, unsigned &out);
 bool readBool(const Json::Value &obj, const char *key, bool &out);
 bool readDouble(const Json::Value &obj, const char *key, double &out);

@@ -1,4 +1,5 @@
 #include "controls/container.h"
+#include "base/limits.h"
 
 #include "base/jsonutil.h"
 #include "skin/skinstore.h"
@@ -33,7 +34,8 @@ constexpr int kTitleLeft = 7;
 constexpr int kTitleExtraWidth = 5;
 constexpr int kLineWidth = 1;
 
-int clampToInt(qint64 v) { return int(std::max<qint64>(INT_MIN, std::min<qint64>(INT_MAX, v))); }
+// Flow positions are skin numbers like any other, so they stay within the same bound.
+int clampToInt(qint64 v) { return Limits::clampSkinNumber(v); }
 
 // Writes a flow position into a child control's layout numbers. Anchored rules are
 // set again through the interface; fixed ones are applied by the next relayout().
@@ -216,7 +218,7 @@ bool MrvQGroupBoxImpl::load(const Json::Value &element)
             int pattern = 0;
             if (!c->isBool() && jsonToArgb(*c, argb))
                 lineColor = QColor(QRgb(argb));
-            else if (!c->isBool() && jsonToInt(*c, pattern))
+            else if (!c->isBool() && jsonToIntBits(*c, pattern))
                 lineColor = QColor(QRgb(unsigned(pattern)));
         }
         readBool(*attr, "showText", showText);

@@ -412,7 +412,7 @@ bool MrvQLCDNumberImpl::load(const Json::Value &element)
     // ignored: opaque.
     int signedColor = 0;
     unsigned color = 0;
-    if (readInt(*attr, "color", signedColor))
+    if (readIntBits(*attr, "color", signedColor))
         digitColor = QColor(QRgb(unsigned(signedColor)));
     else if (readUInt(*attr, "color", color))
         digitColor = QColor(QRgb(color));

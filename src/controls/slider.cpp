@@ -104,7 +104,7 @@ void MrvQSliderImpl::draw(QPainter *painter, const QRect &rect)
     auto *slider = qobject_cast<const QSlider *>(owner());
     if (!painter || !slider)
         return;
-    const int range = slider->maximum() - slider->minimum();
+    const qint64 range = qint64(slider->maximum()) - slider->minimum(); // a host may set any int range
     // The minimum is not subtracted from the value: skins are made for this ratio.
     const float ratio = float(slider->value()) / float(range != 0 ? range : kSliderEmptyRangeDivisor);
 
@@ -457,7 +457,7 @@ void MrvQProgressBarImpl::paint(QWidget *widget, QPaintEvent *event)
     const int w = bar->width();
     const int h = bar->height();
     const int v = bar->value();
-    const int range = bar->maximum() - bar->minimum();
+    const qint64 range = qint64(bar->maximum()) - bar->minimum();
 
     drawStyle(&painter, background, 0, 0, w, h);
     // An empty range has no proportion to show: no chunk rather than a division by zero.

@@ -5,6 +5,7 @@
 
 #include "base/jsonutil.h"
 #include "base/metrics.h"
+#include "base/limits.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,11 +36,24 @@ constexpr int kSizeStretch = 1;
 thread_local const MrvQControlBase *t_placing = nullptr;
 thread_local bool t_childrenDone = false;
 
+// Layout numbers may also come from hosts (setAnchorLayout and friends), so the
+// rule is computed in 64 bits and its result clamped: positions to the skin number
+// bound, sizes to the control size limit.
+int position(qint64 v)
+{
+    return Limits::clampSkinNumber(v);
+}
+
+int extent(qint64 v)
+{
+    return int(qBound<qint64>(-Limits::kMaxControlSize, v, Limits::kMaxControlSize));
+}
+
 void applyFixed(QWidget *w, const int *l)
 {
-    w->setGeometry(l[0], l[1], l[2], l[3]);
-    w->setFixedHeight(l[3]);
-    w->setFixedWidth(l[2]);
+    w->setGeometry(position(l[0]), position(l[1]), extent(l[2]), extent(l[3]));
+    w->setFixedHeight(extent(l[3]));
+    w->setFixedWidth(extent(l[2]));
 }
 } // namespace
 
@@ -106,23 +120,27 @@ void MrvQControlBase::relayout()
     t_placing = this;
     t_childrenDone = false;
 
-    const int pw = parent->width();
-    const int ph = parent->height();
-    const int *l = layout;
+    const qint64 pw = parent->width();
+    const qint64 ph = parent->height();
+    qint64 l[8];
+    for (int i = 0; i < 8; ++i)
+        l[i] = layout[i];
     switch (layoutType) {
     case LayoutType::Anchored: {
-        int left = l[kHor] == Alignment::Near ? l[kX] : 0;
-        int top = l[kVer] == Alignment::Near ? l[kY] : 0;
-        int width = 0;
+        qint64 left = l[kHor] == Alignment::Near ? l[kX] : 0;
+        qint64 top = l[kVer] == Alignment::Near ? l[kY] : 0;
+        qint64 width = 0;
         if (l[kWType] == kSizeFixed)
             width = l[kW];
         else if (l[kWType] == kSizeStretch)
             width = pw - l[kW] - left;
-        int height = 0;
+        qint64 height = 0;
         if (l[kHType] == kSizeFixed)
             height = l[kH];
         else if (l[kHType] == kSizeStretch)
             height = ph - l[kH] - top;
+        width = extent(width);
+        height = extent(height);
         // C++ integer division truncates toward zero, as the rule wants.
         if (l[kHor] == Alignment::Centre)
             left = l[kX] + (pw - width) / 2;
@@ -132,14 +150,14 @@ void MrvQControlBase::relayout()
             top = l[kY] + (ph - height) / 2;
         else if (l[kVer] == Alignment::Far)
             top = ph - l[kY] - height;
-        owner->setGeometry(left, top, width, height);
+        owner->setGeometry(position(left), position(top), int(width), int(height));
         break;
     }
     case LayoutType::Margins:
-        owner->setGeometry(l[0], l[1], pw - l[2] - l[0], ph - l[3] - l[1]);
+        owner->setGeometry(position(l[0]), position(l[1]), extent(pw - l[2] - l[0]), extent(ph - l[3] - l[1]));
         break;
     case LayoutType::Fixed:
-        applyFixed(owner, l);
+        applyFixed(owner, layout);
         break;
     default:
         break; // none, stored only, unknown: the owner stays where it is

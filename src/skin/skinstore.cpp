@@ -1,16 +1,20 @@
 #include "skin/skinstore.h"
 #include "base/jsonutil.h"
+#include "base/limits.h"
 #include "base/platform.h"
 #include "skin/lookuprecorder.h"
 #include "skin/zipreader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -35,12 +39,10 @@ constexpr int kBuiltinRectSize = 14;
 constexpr qreal kBuiltinDotCentre = 8.0;
 constexpr qreal kBuiltinDotRadius = 4.0;
 
-// Deflate expands at most 1032:1; a declared size beyond what the data can give
-// is a lie, and is not allocated.
-constexpr qint64 kMaxDeflateRatio = 1032;
-
-// Qt 5 has no allocation limit of its own for decoded images.
-constexpr qint64 kMaxImageBytes = qint64(256) * 1024 * 1024;
+using Limits::kMaxDeflateRatio;
+using Limits::kMaxImageBytes;
+constexpr qint64 kBytesPerPixel = 4;
+constexpr int kJpegStartOfScan = 0xda;
 
 // Skins name files with "\\" or "/"; where "\\" is no separator it is read as "/".
 QString diskPath(const QString &dir, const QString &name)
@@ -56,8 +58,10 @@ bool isFileOnDisk(const QString &path)
 // One decode attempt: the declared size is checked before any pixels are allocated.
 // JPEG data that runs from its start marker through its segments and scans to its
 // end marker. Bytes after the end marker do not matter.
+// Also false for a progressive JPEG of more scans than the limit allows.
 bool jpegComplete(const QByteArray &data)
 {
+    int scans = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
     const qint64 n = data.size();
     if (n < 4 || p[0] != 0xff || p[1] != 0xd8)
@@ -80,6 +84,8 @@ bool jpegComplete(const QByteArray &data)
             continue;
         }
         if (i + 3 >= n)
+            return false;
+        if (marker == kJpegStartOfScan && ++scans > Limits::kMaxJpegScans)
             return false;
         const int length = (p[i + 2] << 8) | p[i + 3];
         if (length < 2)
@@ -106,10 +112,16 @@ bool isCutJpeg(QImageReader &reader)
     return !jpegComplete(data);
 }
 
+// The pixel bytes `size` declares; 0 when the format does not say.
+qint64 declaredBytes(const QSize &size)
+{
+    return size.isValid() ? qint64(size.width()) * qint64(size.height()) * kBytesPerPixel : 0;
+}
+
 QImage decodeWithCap(QImageReader &reader)
 {
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * qint64(size.height()) * 4 > kMaxImageBytes)
+    if (declaredBytes(size) > kMaxImageBytes)
         return QImage();
     if (isCutJpeg(reader))
         return QImage();
@@ -131,7 +143,71 @@ class SkinStore::Private {
 public:
     static void readAllEntries(SkinStore &store, ZipReader *zip);
     static bool loadArchive(SkinStore &store, ZipReader *zip);
+    enum class Budget { Fits, Never, NotNow };
+    static Budget imageBudget(SkinStore &store, const QSize &declared);
+    static QImage *decode(SkinStore &store, const QString &name, QImageReader &reader, bool *deferred);
+    static void endPaintTurn(SkinStore &store);
 };
+
+// Whether an image of `declared` size may be decoded now: within what all decoded
+// images may hold (else never, until the next skin load), and within what this
+// paint may still decode (else at the next one).
+SkinStore::Private::Budget SkinStore::Private::imageBudget(SkinStore &store, const QSize &declared)
+{
+    const qint64 bytes = declaredBytes(declared);
+    const qint64 budget = Limits::budgetFromEnvironment(Limits::kImageBudgetVariable, Limits::kDefaultImageBudget);
+    if (store.m_imageBytes + bytes > budget)
+        return Budget::Never;
+    if (store.m_turnPixels > 0 && store.m_turnPixels + bytes / kBytesPerPixel > Limits::kMaxDecodePixelsPerPaint)
+        return Budget::NotNow;
+    return Budget::Fits;
+}
+
+// The turn's pixel count starts again once the event loop has run; the windows are
+// asked to repaint when an image was left out meanwhile.
+void SkinStore::Private::endPaintTurn(SkinStore &store)
+{
+    store.m_turnPixels = 0;
+    store.m_turnTimerPending = false;
+    if (store.m_deferredImages) {
+        store.m_deferredImages = false;
+        if (store.m_repaintRequest)
+            store.m_repaintRequest();
+    }
+}
+
+QImage *SkinStore::Private::decode(SkinStore &store, const QString &name, QImageReader &reader, bool *deferred)
+{
+    *deferred = false;
+    const Budget budget = imageBudget(store, reader.size());
+    if (budget == Budget::NotNow) {
+        *deferred = true;
+        store.m_deferredImages = true;
+        return nullptr;
+    }
+    ++store.m_decodes;
+    if (budget == Budget::Never)
+        return nullptr;
+    const QImage image = decodeWithCap(reader);
+    if (image.isNull() || image.width() == 0)
+        return nullptr;
+    // What the format did not declare is counted once decoded.
+    const qint64 bytes = image.sizeInBytes();
+    const qint64 total =
+        Limits::budgetFromEnvironment(Limits::kImageBudgetVariable, Limits::kDefaultImageBudget);
+    if (store.m_imageBytes + bytes > total)
+        return nullptr;
+    store.m_imageBytes += bytes;
+    store.m_turnPixels += qint64(image.width()) * image.height();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!store.m_turnTimerPending && app && QThread::currentThread() == app->thread()) {
+        store.m_turnTimerPending = true;
+        QTimer::singleShot(0, app, [&store] { endPaintTurn(store); });
+    }
+    QImage *kept = new QImage(image);
+    store.m_images.insert(name, kept);
+    return kept;
+}
 
 SkinStore &SkinStore::instance()
 {
@@ -207,9 +283,11 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
     if (getZipEntry(zip, -1, &info) != kZipOk)
         return;
     const int count = info.index;
-    // Entries may share or overlap one compressed kernel; all declared sizes
-    // together may not exceed what the whole archive could expand to.
-    const qint64 budget = zipArchiveSize(zip) * kMaxDeflateRatio;
+    // All declared sizes together may not exceed what the whole archive could
+    // expand to, nor the absolute budget of one load.
+    const qint64 budget =
+        std::min(zipArchiveSize(zip) * kMaxDeflateRatio,
+                 Limits::budgetFromEnvironment(Limits::kLoadBudgetVariable, Limits::kDefaultLoadBudget));
     qint64 spent = 0;
     // This archive's entries read their texts as its own style.json says.
     std::vector<SkinEntry *> added;
@@ -264,6 +342,7 @@ bool SkinStore::Private::loadArchive(SkinStore &store, ZipReader *zip)
     if (!zip)
         return false;
     store.m_failedImages.clear(); // a new source may hold images that failed before
+    endPaintTurn(store);
     readAllEntries(store, zip);
     closeZip(zip);
     auto it = store.m_entries.find(std::string("style.json"));
@@ -293,6 +372,7 @@ bool SkinStore::loadSkinDirectory(const QString &dir)
     if (dir.isEmpty())
         return false;
     m_failedImages.clear(); // a new source may hold images that failed before
+    Private::endPaintTurn(*this);
     m_skinDir = dir;
     m_dirEncoding = SkinEncoding::Gbk; // until this directory's style.json says otherwise
     if (!m_skinDir.endsWith(QLatin1Char(kDirSeparator)))
@@ -300,13 +380,13 @@ bool SkinStore::loadSkinDirectory(const QString &dir)
 
     QFile file(diskPath(m_skinDir, QStringLiteral("style.json")));
     const QFileInfo info(file);
-    if (!info.isFile() || info.size() <= 0)
+    if (!info.isFile() || info.size() <= 0 || info.size() > Limits::kMaxJsonFileBytes)
         return false;
     if (!file.open(QIODevice::ReadOnly))
         return false;
     m_dirEncoding = SkinEncoding::Gbk;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
+    const QByteArray bytes = file.read(Limits::kMaxJsonFileBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > Limits::kMaxJsonFileBytes)
         return false;
     return parseStyleSheet(bytes.constData(), bytes.size(), &m_dirEncoding);
 }
@@ -374,18 +454,16 @@ QImage *SkinStore::findImage(const QString &name)
 
     const char *bytes = nullptr;
     int size = 0;
+    bool deferred = false;
     if (findFile(name, &bytes, &size)) {
-        ++m_decodes;
         QByteArray raw = QByteArray::fromRawData(bytes, size);
         QBuffer buffer(&raw);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        const QImage image = decodeWithCap(reader);
-        if (!image.isNull() && image.width() != 0) {
-            QImage *kept = new QImage(image);
-            m_images.insert(name, kept);
+        if (QImage *kept = Private::decode(*this, name, reader, &deferred))
             return kept;
-        }
+        if (deferred)
+            return nullptr; // tried again at the next paint
         m_failedImages.insert(name);
     }
 
@@ -395,17 +473,15 @@ QImage *SkinStore::findImage(const QString &name)
         if (!isFileOnDisk(path))
             return nullptr;
     }
-    ++m_decodes;
     QImageReader reader(path);
-    const QImage image = decodeWithCap(reader);
-    if (image.isNull() || image.width() == 0) {
+    QImage *kept = Private::decode(*this, name, reader, &deferred);
+    if (!kept) {
         // Callers draw nothing for null; remembering it spares a decode per paint.
-        m_failedImages.insert(name);
+        if (!deferred)
+            m_failedImages.insert(name);
         return nullptr;
     }
     m_failedImages.remove(name);
-    QImage *kept = new QImage(image);
-    m_images.insert(name, kept);
     return kept;
 }
 
@@ -495,6 +571,7 @@ void SkinStore::releaseSkin()
         if (it.key().contains(keep)) {
             ++it;
         } else {
+            m_imageBytes -= it.value()->sizeInBytes();
             delete it.value();
             it = m_images.erase(it);
         }

@@ -41,8 +41,11 @@ public:
     // style.json declares when the archive holds it, else the skin directory's.
     SkinEncoding textEncoding(const QString &name) const;
     // Owned by the store; never delete. Null when no source has the image, or when it
-    // cannot be decoded or holds more than 256 MiB of pixels; such a failure is
-    // remembered until the next skin load, so it is not decoded again at every paint.
+    // cannot be decoded, holds more than 256 MiB of pixels or would take the decoded
+    // images past their budget; such a failure is remembered until the next skin
+    // load, so it is not decoded again at every paint. Also null, but tried again
+    // later, when this paint has decoded its share of pixels already (see
+    // setRepaintRequest).
     QImage *findImage(const QString &name);
     bool findStyle(const QString &name, StyleRecord &out) const;
     bool findFont(const QString &name, FontRecord &out) const;
@@ -55,6 +58,13 @@ public:
 
     // Number of image decode attempts so far (for tests and benchmarks).
     int decodeCount() const { return m_decodes; }
+    // Pixel bytes the decoded skin images hold (the built-in ones not counted).
+    qint64 decodedImageBytes() const { return m_imageBytes; }
+
+    // Called once the event loop has run after a paint that left images out for
+    // its decode budget, so that the windows paint again with them.
+    using RepaintRequest = void (*)();
+    void setRepaintRequest(RepaintRequest request) { m_repaintRequest = request; }
 
     ~SkinStore();
 
@@ -76,6 +86,11 @@ private:
     // Names whose decode failed; not decoded again until the next skin load.
     QSet<QString> m_failedImages;
     int m_decodes = 0;
+    qint64 m_imageBytes = 0;   // decoded skin images, against their budget
+    qint64 m_turnPixels = 0;   // decoded since the event loop last ran
+    bool m_turnTimerPending = false;
+    bool m_deferredImages = false;
+    RepaintRequest m_repaintRequest = nullptr;
 };
 
 // Parses the "style" array of style.json into the store's tables (always true).

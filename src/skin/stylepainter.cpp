@@ -1,5 +1,6 @@
 #include "skin/stylepainter.h"
 
+#include "base/limits.h"
 #include "base/metrics.h"
 #include "base/qtcompat.h"
 #include "skin/paintcache.h"
@@ -200,6 +201,15 @@ void drawNineSlice(QPainter *p, const QImage &img, int left, int right, int top,
     p->setClipRect(d, Qt::ReplaceClip);
     const int columns = tileCount(d.width(), s.width());
     const int rows = tileCount(d.height(), s.height());
+    if (qint64(columns) * rows > Limits::kMaxTilesPerDraw) {
+        // So many tiles would take seconds one by one; a texture brush lays the
+        // same grid in one pass.
+        QBrush tiles(img.copy(s));
+        tiles.setTransform(QTransform::fromTranslate(d.x(), d.y()));
+        p->fillRect(d, tiles);
+        p->restore();
+        return;
+    }
     for (int row = 0; row < rows; ++row) {
         const int ty = d.y() + row * s.height();
         for (int col = 0; col < columns; ++col)
@@ -445,7 +455,7 @@ void StylePainter::drawText(QPainter *p, const QString &text, const FontRecord &
     }
 
     // Turned text is laid out on its own image (h wide, w high) and that image is turned onto the target.
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || qint64(w) * h > Limits::kMaxTurnedTextPixels)
         return;
     QImage turned(h, w, QImage::Format_ARGB32);
     if (turned.isNull()) // too large to allocate

@@ -1,4 +1,5 @@
 #include "skin/zipreader.h"
+#include "base/limits.h"
 
 #include <zlib.h>
 
@@ -9,7 +10,14 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace MrvQtLib {
 
@@ -111,6 +119,7 @@ struct CentralEntry {
     std::uint16_t method = 0;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
+    std::uint32_t crc = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t uncompressedSize = 0;
     std::uint16_t nameLength = 0;
@@ -127,6 +136,8 @@ struct Extraction {
     std::int64_t inputPos = 0;  // next compressed byte to read
     std::int64_t inputLeft = 0; // compressed bytes not yet read
     std::uint32_t declaredOut = 0; // uncompressed size the central directory declares
+    std::uint32_t expectedCrc = 0;
+    uLong crc = 0; // CRC-32 of what was handed out so far
     bool zlibReady = false;
     z_stream stream{};
 };
@@ -141,6 +152,10 @@ struct ZipReader {
     int entryCount = 0;
     std::int64_t centralStart = 0;
     std::int64_t centralEnd = 0;
+    // Per central record that could be walked: where its data must end, so that no
+    // two entries share bytes (the start of the next local header, or of the
+    // central directory).
+    std::vector<std::int64_t> dataLimit;
 
     // The central directory is walked forwards; this is where the walk stands.
     int currentIndex = -1;
@@ -190,6 +205,7 @@ struct ZipReader {
     }
 
     bool findEndRecord();
+    bool scanCentral();
     ZipResult readCentral(std::int64_t pos, CentralEntry &out);
     ZipResult seekEntry(int index);
 };
@@ -256,6 +272,7 @@ ZipResult ZipReader::readCentral(std::int64_t pos, CentralEntry &out)
     e.method = le16(h + 10);
     e.time = le16(h + 12);
     e.date = le16(h + 14);
+    e.crc = le32(h + 16);
     e.compressedSize = le32(h + 20);
     e.uncompressedSize = le32(h + 24);
     e.nameLength = le16(h + 28);
@@ -276,6 +293,38 @@ ZipResult ZipReader::readCentral(std::int64_t pos, CentralEntry &out)
     cleanName(e.name);
     out = std::move(e);
     return kZipOk;
+}
+
+// Walks the central directory once by its size. The end record counts entries in
+// 16 bits only: when the walk finds that count plus a multiple of 65,536, the walk
+// is right. It also gives every entry the end its data must keep to: the next
+// local header by offset, or the central directory; of entries that start at the
+// same offset only the first may be read (as Python's zipfile: "overlapped
+// entries"). False when the archive holds more entries than it may.
+bool ZipReader::scanCentral()
+{
+    std::vector<std::pair<std::int64_t, int>> starts; // local offset, index
+    std::int64_t pos = centralStart;
+    CentralEntry e;
+    while (pos < centralEnd && readCentral(pos, e) == kZipOk) {
+        if (int(starts.size()) >= Limits::kMaxArchiveEntries)
+            return false;
+        starts.emplace_back(std::int64_t(e.localOffset), int(starts.size()));
+        pos += e.recordSize;
+    }
+    const std::int64_t walked = std::int64_t(starts.size());
+    if (walked > entryCount && (walked - entryCount) % 65536 == 0)
+        entryCount = int(walked);
+    dataLimit.assign(starts.size(), 0);
+    std::sort(starts.begin(), starts.end());
+    std::int64_t limit = centralStart;
+    for (std::size_t i = starts.size(); i-- > 0;) {
+        const bool firstAtOffset = i == 0 || starts[i - 1].first != starts[i].first;
+        dataLimit[std::size_t(starts[i].second)] = firstAtOffset ? limit : starts[i].first;
+        if (firstAtOffset)
+            limit = starts[i].first;
+    }
+    return true;
 }
 
 ZipResult ZipReader::seekEntry(int index)
@@ -306,7 +355,7 @@ ZipResult ZipReader::seekEntry(int index)
 
 static ZipReader *finishOpen(ZipReader *zip)
 {
-    if (!zip->findEndRecord()) {
+    if (!zip->findEndRecord() || !zip->scanCentral()) {
         delete zip;
         note(kZipNoFile);
         return nullptr;
@@ -322,7 +371,24 @@ ZipReader *openZipFile(const char *fileName, const char *password)
         note(kZipArgs);
         return nullptr;
     }
+#ifdef _WIN32
     std::FILE *f = std::fopen(fileName, "rb");
+#else
+    // Only a regular file is an archive: opening a FIFO would block until a writer
+    // comes. O_NONBLOCK keeps the open itself from blocking; the check is on what
+    // was opened, so the name cannot change meaning in between.
+    std::FILE *f = nullptr;
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            f = ::fdopen(fd, "rb");
+        if (!f)
+            ::close(fd);
+    }
+#endif
     if (!f) {
         note(kZipNoFile);
         return nullptr;
@@ -432,12 +498,20 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
         std::int64_t(e.localOffset) + kLocalHeaderSize + le16(h + 26) + le16(h + 28);
     if (dataPos + std::int64_t(e.compressedSize) > zip->length)
         return kZipCorrupt;
+    // Data that runs into the next entry's header, or that of an entry at the same
+    // offset as an earlier one, is shared: refused, since a few bytes could stand
+    // for any number of entries.
+    if (std::size_t(index) >= zip->dataLimit.size() ||
+        dataPos + std::int64_t(e.compressedSize) > zip->dataLimit[std::size_t(index)])
+        return kZipCorrupt;
     Extraction &x = zip->ext;
     x.index = index;
     x.method = e.method;
     x.inputPos = dataPos;
     x.inputLeft = e.compressedSize;
     x.declaredOut = e.uncompressedSize;
+    x.expectedCrc = e.crc;
+    x.crc = crc32(0L, Z_NULL, 0);
     if (x.method == kZipMethodDeflated) {
         x.stream = z_stream();
         if (inflateInit2(&x.stream, -MAX_WBITS) != Z_OK)
@@ -458,9 +532,11 @@ static ZipResult copyStored(ZipReader *zip, unsigned char *out, int size)
     }
     x.inputPos += n;
     x.inputLeft -= n;
+    x.crc = crc32(x.crc, out, uInt(n));
     if (x.inputLeft == 0) {
+        const bool intact = x.crc == uLong(x.expectedCrc);
         zip->endExtraction();
-        return kZipOk;
+        return intact ? kZipOk : kZipCorrupt;
     }
     return kZipMore;
 }
@@ -500,10 +576,14 @@ static ZipResult inflateInto(ZipReader *zip, unsigned char *out, int size)
         }
         const uInt outBefore = s.avail_out;
         const uInt inBefore = s.avail_in;
+        Bytef *const produced = s.next_out;
         const int ret = inflate(&s, Z_NO_FLUSH);
+        if (size > 0)
+            x.crc = crc32(x.crc, produced, uInt(s.next_out - produced));
         if (ret == Z_STREAM_END) {
-            // A stream that ends before or after the declared size is damaged.
-            const bool exact = s.total_out == uLong(x.declaredOut);
+            // A stream that ends before or after the declared size, or whose bytes
+            // do not give the stored CRC-32, is damaged.
+            const bool exact = s.total_out == uLong(x.declaredOut) && x.crc == uLong(x.expectedCrc);
             zip->endExtraction();
             return exact ? kZipOk : kZipCorrupt;
         }

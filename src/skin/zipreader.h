@@ -52,8 +52,11 @@ struct ZipReader; // one open archive; opaque
 
 // Opens the archive file named by its 8-bit (local file system) name. The password
 // is accepted for compatibility but no entry is ever decrypted. Null on failure:
-// kZipNoFile when the file cannot be opened or is not a single-volume ZIP archive,
-// kZipArgs for a null name.
+// kZipNoFile when the file cannot be opened, is not a regular file (a FIFO is
+// refused without waiting for a writer) or is not a single-volume ZIP archive,
+// kZipArgs for a null name. Opening walks the central directory once by its size:
+// more than 65,535 entries are counted right, and an archive of more than
+// Limits::kMaxArchiveEntries is refused whole (kZipNoFile), never cut short.
 ZipReader *openZipFile(const char *fileName, const char *password = nullptr);
 
 // Opens an archive held in memory. The block is not copied and must stay valid
@@ -71,7 +74,10 @@ ZipResult getZipEntry(ZipReader *zip, int index, ZipEntryInfo *info);
 // the end of the entry was reached; kZipMore when the buffer filled first (a
 // further call for the same index continues from there); kZipPassword for an
 // encrypted entry; kZipCorrupt when the local header does not match the central
-// directory or the data lies outside the archive; kZipRead when reading the file
+// directory, the data lies outside the archive or overlaps another entry's (the
+// next local header by offset, or an earlier entry at the same offset), or when
+// the entry's bytes do not give its CRC-32 (found at its end: data handed out
+// before is not taken back); kZipRead when reading the file
 // failed; kZipFlate for damaged data or a method other than stored and deflated.
 // A call for another index, or after kZipOk, starts the entry from its beginning.
 ZipResult unzipEntryToMemory(ZipReader *zip, int index, void *buffer, int size);
