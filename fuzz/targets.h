@@ -208,6 +208,28 @@ inline void runPage(const std::uint8_t *data, std::size_t size)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Page text built into a page window that is shown: the window's backing store
+// is made at the page's size and every visible control paints through Qt's own
+// widget painting (sibling recursion included), which rendering into a small
+// image never reaches. Then the mouse runs over a few controls, the window
+// paints again, and it is deleted.
+inline void runWindow(const std::uint8_t *data, std::size_t size)
+{
+    using namespace MrvQtLib;
+    const char *begin = reinterpret_cast<const char *>(data);
+    {
+        std::unique_ptr<MrvQWindow> window(new MrvQWindow(nullptr));
+        if (buildPageFromText(window.get(), begin, begin + size)) {
+            window->show();
+            QCoreApplication::processEvents();
+            touchControls(window.get());
+            window->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Image bytes as an archive entry of a skin loaded from memory: decoded by the
 // skin store (under its pixel cap) and drawn as a nine-slice style and an icon.
 inline void runImage(const std::uint8_t *data, std::size_t size)

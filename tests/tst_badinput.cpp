@@ -1074,6 +1074,9 @@ void TestBadInput::fuzzFindings()
     } else if (target == QLatin1String("fuzz_page")) {
         QVERIFY(store().loadSkinDirectory(QStringLiteral(MRV_TEST_DATA "/../../examples/skins/demo/")));
         MrvFuzz::runPage(data, size);
+    } else if (target == QLatin1String("fuzz_window")) {
+        QVERIFY(store().loadSkinDirectory(QStringLiteral(MRV_TEST_DATA "/../../examples/skins/demo/")));
+        MrvFuzz::runWindow(data, size);
     } else if (target == QLatin1String("fuzz_image")) {
         MrvFuzz::runImage(data, size);
     } else {

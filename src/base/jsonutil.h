@@ -81,7 +81,8 @@ void forEachStyleEntry(const Json::Value &element, Fn &&fn)
             continue;
         int slot = 0;
         const Json::Value &slotValue = jsonAt(entry, 2);
-        if (!slotValue.isNull() && !jsonToInt(slotValue, slot))
+        // A slot names a place; it is compared, never computed with.
+        if (!slotValue.isNull() && !jsonToIntBits(slotValue, slot))
             continue;
         fn(name, slot);
     }

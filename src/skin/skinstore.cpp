@@ -58,10 +58,10 @@ bool isFileOnDisk(const QString &path)
 // One decode attempt: the declared size is checked before any pixels are allocated.
 // JPEG data that runs from its start marker through its segments and scans to its
 // end marker. Bytes after the end marker do not matter.
-// Also false for a progressive JPEG of more scans than the limit allows.
-bool jpegComplete(const QByteArray &data)
+// `scans` counts the start-of-scan markers met on the way.
+bool jpegComplete(const QByteArray &data, int &scans)
 {
-    int scans = 0;
+    scans = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
     const qint64 n = data.size();
     if (n < 4 || p[0] != 0xff || p[1] != 0xd8)
@@ -85,8 +85,8 @@ bool jpegComplete(const QByteArray &data)
         }
         if (i + 3 >= n)
             return false;
-        if (marker == kJpegStartOfScan && ++scans > Limits::kMaxJpegScans)
-            return false;
+        if (marker == kJpegStartOfScan)
+            ++scans;
         const int length = (p[i + 2] << 8) | p[i + 3];
         if (length < 2)
             return false;
@@ -96,8 +96,10 @@ bool jpegComplete(const QByteArray &data)
 }
 
 // libjpeg turns a cut file into a whole-looking image (it invents the missing end
-// and paints the rest grey), so a JPEG is read only when its data is complete.
-bool isCutJpeg(QImageReader &reader)
+// and paints the rest grey), so a JPEG is read only when its data is complete. It
+// decodes the whole image once per scan, so a progressive JPEG of more scans than
+// the limit is not read either (as djpeg -maxscans).
+bool isRefusedJpeg(QImageReader &reader)
 {
     if (reader.format() != "jpeg")
         return false;
@@ -109,7 +111,8 @@ bool isCutJpeg(QImageReader &reader)
         return true;
     const QByteArray data = device->read(device->size());
     device->seek(pos);
-    return !jpegComplete(data);
+    int scans = 0;
+    return !jpegComplete(data, scans) || scans > Limits::kMaxJpegScans;
 }
 
 // The pixel bytes `size` declares; 0 when the format does not say.
@@ -123,7 +126,7 @@ QImage decodeWithCap(QImageReader &reader)
     const QSize size = reader.size();
     if (declaredBytes(size) > kMaxImageBytes)
         return QImage();
-    if (isCutJpeg(reader))
+    if (isRefusedJpeg(reader))
         return QImage();
     QImage image;
     if (!reader.read(&image))
@@ -137,6 +140,13 @@ void setSkinLookupRecorder(SkinLookupRecorder recorder, void *context)
 {
     g_lookupRecorder = recorder;
     g_lookupContext = context;
+}
+
+int jpegScanCount(const QByteArray &data)
+{
+    int scans = 0;
+    jpegComplete(data, scans);
+    return scans;
 }
 
 class SkinStore::Private {

@@ -93,6 +93,10 @@ private:
     RepaintRequest m_repaintRequest = nullptr;
 };
 
+// Start-of-scan markers of JPEG data (0 for anything else); a progressive JPEG of
+// more than Limits::kMaxJpegScans is not decoded.
+int jpegScanCount(const QByteArray &data);
+
 // Parses the "style" array of style.json into the store's tables (always true).
 bool parseStyleDefinitions(const Json::Value &styleArray);
 

@@ -1,9 +1,11 @@
 #include "linter.h"
+#include "limitcheck.h"
 
 #include "api/controlfactory.h"
 #include "api/pagebuilder.h"
 #include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
+#include "base/limits.h"
 #include "base/platform.h"
 #include "core/scrollbarstyle.h"
 #include "skin/skinstore.h"
@@ -498,6 +500,7 @@ bool Linter::openSkin(const QString &skin)
         }
         MrvQtLib::closeZip(zip);
         m_recordsKnown = store.loadSkinArchive(info.absoluteFilePath());
+        reportUnreadEntries();
         const char *data = nullptr;
         int size = 0;
         hasStyleFile = store.findFile(QLatin1String(kStyleFile), &data, &size);
@@ -543,6 +546,26 @@ bool Linter::openSkin(const QString &skin)
     return true;
 }
 
+// Entries the store did not keep although they have data: damaged (the CRC-32 or
+// the deflate stream), sharing bytes with another entry, or past a size limit.
+void Linter::reportUnreadEntries()
+{
+    QStringList kept;
+    for (const QString &name : qAsConst(m_entries)) {
+        if (SkinStore::instance().findFile(name, nullptr, nullptr)) {
+            kept << name;
+            continue;
+        }
+        add(Severity::Warning, nullptr,
+            QStringLiteral("the entry %1 is ignored: it cannot be extracted whole (damaged data or CRC-32, data "
+                           "shared with another entry, or past the deflate ratio or the load budget of %2 MiB)")
+                .arg(q(name))
+                .arg(MrvQtLib::Limits::budgetFromEnvironment(MrvQtLib::Limits::kLoadBudgetVariable,
+                                                             MrvQtLib::Limits::kDefaultLoadBudget) >> 20));
+    }
+    m_entries = kept;
+}
+
 QStringList Linter::pageFiles() const
 {
     QStringList files;
@@ -579,7 +602,8 @@ bool Linter::readSkinFile(const QString &file, QByteArray &bytes) const
     QFile f(m_skinDir + MrvQtLib::localPath(file));
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    bytes = f.readAll();
+    // One byte past the limit tells lintPage that the library would not read it.
+    bytes = f.read(MrvQtLib::Limits::kMaxJsonFileBytes + 1);
     return true;
 }
 
@@ -673,6 +697,8 @@ void Linter::lintStyleFile(const QByteArray &bytes)
     }
     reportDuplicateKeys(root);
     readDeclaredEncoding(root);
+    for (const LimitFinding &f : checkStyleLimits(root))
+        warn(f.pos, f.message);
     const JMember *style = root.member("style");
     for (const JMember &m : root.members) {
         if (m.key != "style" && m.key != "encoding")
@@ -784,6 +810,11 @@ void Linter::lintPage(const QString &file, const QByteArray &bytes)
         error(nullptr, QStringLiteral("the page file is empty; it cannot be built"));
         return;
     }
+    if (!m_archive && jsonFileTooLarge(bytes.size())) {
+        error(nullptr, QStringLiteral("the page file is larger than %1 MiB, which the library does not read")
+                           .arg(MrvQtLib::Limits::kMaxJsonFileBytes >> 20));
+        return;
+    }
     if (!parseDocument(bytes, root, lib))
         return;
     if (root.type != JNode::Object) {
@@ -791,6 +822,8 @@ void Linter::lintPage(const QString &file, const QByteArray &bytes)
                              .arg(root.typeName()));
         return;
     }
+    for (const LimitFinding &f : checkPageLimits(root))
+        warn(f.pos, f.message);
     KeyContext ctx;
     ctx.keys = &pageKeyTable();
     ctx.owner = QStringLiteral("a page");
@@ -1037,7 +1070,23 @@ void Linter::checkImage(const JNode &at, const QString &name)
         exists = QFileInfo(m_skinDir + local).isFile() || QFileInfo(m_skinDir + QStringLiteral("images/") + local).isFile();
     }
     if (exists) {
-        warn(at, QStringLiteral("the image %1 cannot be decoded").arg(q(name)));
+        QByteArray bytes;
+        if (m_archive) {
+            const char *data = nullptr;
+            int size = 0;
+            if (store.findFile(name, &data, &size))
+                bytes = QByteArray(data, size);
+        } else {
+            QString path = m_skinDir + MrvQtLib::localPath(name);
+            if (!QFileInfo(path).isFile())
+                path = m_skinDir + QStringLiteral("images/") + MrvQtLib::localPath(name);
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.read(MrvQtLib::Limits::kMaxImageBytes);
+        }
+        const QString reason = imageLimitReason(bytes, store.decodedImageBytes());
+        warn(at, reason.isEmpty() ? QStringLiteral("the image %1 cannot be decoded").arg(q(name))
+                                  : QStringLiteral("the image %1 is not decoded: %2").arg(q(name), reason));
         return;
     }
     QStringList known;

@@ -49,6 +49,7 @@ private:
     struct FileState;
 
     bool openSkin(const QString &skin);
+    void reportUnreadEntries();
     QStringList pageFiles() const;
     bool readSkinFile(const QString &file, QByteArray &bytes) const;
     void lintStyleFile(const QByteArray &bytes);
