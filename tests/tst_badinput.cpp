@@ -10,6 +10,7 @@
 #include "api/controlfactory.h"
 #include "api/pagebuilder.h"
 #include "base/jsonutil.h"
+#include "base/limits.h"
 #include "skin/skinstore.h"
 #include "skin/zipreader.h"
 #include "testutil.h"
@@ -18,6 +19,9 @@
 #include "../fuzz/targets.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QLabel>
+#include <QTextEdit>
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <zlib.h>
 
 using namespace MrvQtLib;
@@ -277,6 +282,9 @@ private slots:
 
     void hostileImages_data();
     void hostileImages();
+
+    void hostileSkins_data();
+    void hostileSkins();
 
     void noExceptionLeaves();
 
@@ -988,6 +996,425 @@ void TestBadInput::hostileImages()
         QCOMPARE(store().decodeCount(), decodes + 1);
     }
     reloadSkin();
+    VERIFY_VALID_PAGE_BUILDS();
+}
+
+// ---------------------------------------------------------------------------
+// Hostile skins past the library's limits (base/limits.h): each row builds the
+// fault from its description (sizes, counts, bytes), checks that it fails cleanly
+// and that what it may cost stays within the limit, as counts and bounds.
+
+namespace {
+
+enum class Fault {
+    SiblingCanvases,
+    SiblingSubPages,
+    ControlsPerPage,
+    HugePage,
+    OverlappingEntries,
+    LoadBudget,
+    DecodedImages,
+    StoredPageChanged,
+    DeflatedCrcWrong,
+    LabelLongText,
+    TextEditLongText,
+    JpegScans,
+    ExtremeNumbers,
+    FifoArchive,
+    ManyEntries,
+    TooManyEntries,
+    HugePageFile,
+};
+
+// A page of one container named `name` holding `children` (JSON texts, repeated `count` times).
+QByteArray containerPage(const QByteArray &name, const QByteArray &child, int count, const QByteArray &pageKeys = {})
+{
+    QByteArray children;
+    children.reserve(count * (child.size() + 2));
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            children += ',';
+        children += child;
+    }
+    return "{" + pageKeys + "\"elements\": [{\"type\": \"qtcontainer\", \"name\": \"" + name +
+           "\", \"w\": 200, \"h\": 200, \"child\": [" + children + "]}]}";
+}
+
+int childControls(const QWidget *parent)
+{
+    int n = 0;
+    for (const QObject *o : parent->children())
+        n += o->isWidgetType() && controlOf(static_cast<QWidget *>(const_cast<QObject *>(o))) ? 1 : 0;
+    return n;
+}
+
+// Shows the window and lets Qt paint it through its backing store, as a host's
+// event loop does.
+void showAndPaint(QWidget *window)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+// A progressive JPEG whose last scan is repeated until it has `scans` scans.
+QByteArray jpegWithScans(int scans)
+{
+    QImage photo(24, 16, QImage::Format_RGB32);
+    photo.fill(0xff20a040);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(photo);
+    const int end = jpeg.lastIndexOf("\xff\xd9");
+    const int last = jpeg.lastIndexOf("\xff\xda");
+    const int have = jpegScanCount(jpeg);
+    if (end < 0 || last < 0 || have < 1 || have > scans)
+        return QByteArray();
+    const QByteArray scan = jpeg.mid(last, end - last);
+    return jpeg.left(end) + scan.repeated(scans - have) + jpeg.mid(end);
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : m_name(name) { qputenv(name, value); }
+    ~ScopedEnv() { qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+};
+
+} // namespace
+
+void TestBadInput::hostileSkins_data()
+{
+    QTest::addColumn<int>("faultNumber");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("1 32768 canvases in one container") << int(Fault::SiblingCanvases) << QByteArray();
+    QTest::newRow("1 40000 host-built sub-pages in one container") << int(Fault::SiblingSubPages) << QByteArray();
+    QTest::newRow("1 20000 controls in containers of 100") << int(Fault::ControlsPerPage) << QByteArray();
+    QTest::newRow("2 page of 100000 x 100000 with a text field, spin box and text edit")
+        << int(Fault::HugePage) << QByteArray();
+    QTest::newRow("3 1000 central records on one compressed stream") << int(Fault::OverlappingEntries) << QByteArray();
+    QTest::newRow("3 entries past the load budget") << int(Fault::LoadBudget) << QByteArray();
+    QTest::newRow("4 16 images of 8000 x 8000") << int(Fault::DecodedImages) << QByteArray();
+    QTest::newRow("5 stored page changed after its CRC-32") << int(Fault::StoredPageChanged) << QByteArray();
+    QTest::newRow("5 deflated entry with a wrong CRC-32") << int(Fault::DeflatedCrcWrong) << QByteArray();
+    QTest::newRow("6 label with 1 MiB of text without spaces") << int(Fault::LabelLongText) << QByteArray();
+    QTest::newRow("6 text edit with 1 MiB of text without spaces") << int(Fault::TextEditLongText) << QByteArray();
+    QTest::newRow("6 progressive JPEG repeating one scan 5000 times") << int(Fault::JpegScans) << QByteArray("5000");
+    QTest::newRow("6 progressive JPEG at the scan limit (control)") << int(Fault::JpegScans)
+                                                                   << QByteArray::number(Limits::kMaxJpegScans);
+    for (const char *v : {"2147483647", "-2147483648", "4294967296", "-4294967296", "16777216", "1e300"})
+        QTest::addRow("7 %s in layout, border, radius and margin keys", v) << int(Fault::ExtremeNumbers) << QByteArray(v);
+    QTest::newRow("8 FIFO as the archive path") << int(Fault::FifoArchive) << QByteArray();
+    QTest::newRow("8 archive of 65546 entries") << int(Fault::ManyEntries) << QByteArray();
+    QTest::newRow("8 archive of more entries than the limit") << int(Fault::TooManyEntries) << QByteArray();
+    QTest::newRow("8 page file linked to a 1.9 GiB file") << int(Fault::HugePageFile) << QByteArray();
+}
+
+void TestBadInput::hostileSkins()
+{
+    QFETCH(int, faultNumber);
+    QFETCH(QByteArray, value);
+    const Fault fault = Fault(faultNumber);
+    switch (fault) {
+    case Fault::SiblingCanvases: {
+        auto page = windowFromJson(containerPage("siblings", R"({"type": "canvas", "w": 2, "h": 2})", 32768));
+        QVERIFY(page.last);
+        QCOMPARE(childControls(page.last), Limits::kMaxChildrenPerParent);
+        showAndPaint(page.window.get());
+        break;
+    }
+    case Fault::SiblingSubPages: {
+        const QByteArray host = unique("host.json");
+        const QByteArray sub = unique("sub.json");
+        const QByteArray slot = unique("slot");
+        ZipBuilder b;
+        b.add(host, containerPage(slot, R"({"type": "canvas"})", 1));
+        b.add(sub, R"({"elements": [{"type": "canvas", "w": 2, "h": 2}]})");
+        const QByteArray zip = b.build();
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        const int id = mrvCreatePageByFileName(host.constData());
+        QVERIFY(id >= 0);
+        for (int i = 0; i < 40000; ++i)
+            mrvCreateSubPageByFileName(id, slot.constData(), sub.constData());
+        QWidget *target = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (QWidget *found = w->findChild<QWidget *>(QString::fromLatin1(slot)))
+                target = found;
+        }
+        QVERIFY(target);
+        QCOMPARE(childControls(target), Limits::kMaxChildrenPerParent);
+        showAndPaint(target->window());
+        delete target->window();
+        break;
+    }
+    case Fault::ControlsPerPage: {
+        const QByteArray group = R"({"type": "qtcontainer", "child": [)" +
+                                 QByteArray(R"({"type": "canvas"},)").repeated(99) + R"({"type": "canvas"}]})";
+        auto page = windowFromJson(containerPage("groups", group, 200));
+        QVERIFY(page.last);
+        int made = 0;
+        for (QWidget *w : page.window->findChildren<QWidget *>())
+            made += controlOf(w) ? 1 : 0;
+        QCOMPARE(made, Limits::kMaxControlsPerPage);
+        showAndPaint(page.window.get());
+        break;
+    }
+    case Fault::HugePage: {
+        auto page = windowFromJson(R"({"w": 100000, "h": 100000, "minW": 100000, "minH": 100000, "elements": [
+            {"type": "qtdedit", "w": 100, "h": 20}, {"type": "qtspinbox", "w": 100, "h": 20},
+            {"type": "qttext", "w": 100000, "h": 100000}]})");
+        QVERIFY(page.last);
+        QCOMPARE(page.window->width(), Limits::kMaxPageSize);
+        QCOMPARE(page.window->height(), Limits::kMaxPageSize);
+        showAndPaint(page.window.get());
+        QVERIFY(page.window->backingStore());
+        const QSize backing = page.window->backingStore()->size();
+        QVERIFY2(qint64(backing.width()) * backing.height() <= qint64(Limits::kMaxPageSize) * Limits::kMaxPageSize,
+                 qPrintable(QStringLiteral("%1x%2").arg(backing.width()).arg(backing.height())));
+        break;
+    }
+    case Fault::OverlappingEntries: {
+        const QByteArray zeros(1 << 20, '\0');
+        // Names of one length: the local header the records share must match each
+        // record's name length, so that only the overlap is wrong.
+        const QByteArray stem = unique("ovl");
+        ZipBuilder b;
+        QList<QByteArray> names;
+        for (int i = 0; i < 1000; ++i) {
+            names << stem + QByteArray::number(1000 + i) + ".bin";
+            b.add(names.last(), zeros);
+            if (i > 0) {
+                b.entry(i).writeLocal = false;
+                b.entry(i).localOffset = 0; // every record points at the first entry's data
+            }
+        }
+        const QByteArray zip = b.build();
+        QVERIFY(zip.size() < 128 * 1024);
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        QByteArray contents;
+        QVERIFY(hasFile(names.first(), &contents));
+        QVERIFY(contents == zeros);
+        int kept = 0;
+        for (const QByteArray &name : names)
+            kept += hasFile(name) ? 1 : 0;
+        QCOMPARE(kept, 1); // the bytes held are one entry's, not a thousand
+        break;
+    }
+    case Fault::LoadBudget: {
+        const ScopedEnv budget(Limits::kLoadBudgetVariable, "1");
+        ZipBuilder b;
+        QList<QByteArray> names;
+        for (int i = 0; i < 3; ++i) {
+            names << unique("budget.bin");
+            b.add(names.last(), QByteArray(512 * 1024, char('a' + i)), ZipStored);
+        }
+        const QByteArray zip = b.build();
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        QVERIFY(hasFile(names.at(0)));
+        QVERIFY(hasFile(names.at(1)));
+        QVERIFY2(!hasFile(names.at(2)), "the load held more than its budget");
+        break;
+    }
+    case Fault::DecodedImages: {
+        const QByteArray png = pngBytes(8000, 8000, 0xff4080c0);
+        ZipBuilder b;
+        QByteArray children;
+        for (int i = 0; i < 16; ++i) {
+            const QByteArray name = unique("big.png");
+            b.add(name, png);
+            children += QByteArray(i ? "," : "") + R"({"type": "qtpicture", "w": 20, "h": 20, "attr": {"path": ")" +
+                        name + "\"}}";
+        }
+        const QByteArray zip = b.build();
+        QVERIFY2(zip.size() < 64 * 1024, qPrintable(QString::number(zip.size())));
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        const qint64 before = store().decodedImageBytes();
+        const int decodes = store().decodeCount();
+        auto page = windowFromJson(R"({"w": 400, "h": 400, "elements": [{"type": "qtcontainer", "w": 400,
+            "h": 400, "child": [)" + children + "]}]}");
+        QVERIFY(page.last);
+        const qint64 imageBytes = qint64(8000) * 8000 * 4;
+        grabImage(page.window.get());
+        // One paint decodes at most its pixel budget: the first image, not the rest.
+        QCOMPARE(store().decodedImageBytes() - before, imageBytes);
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::processEvents();
+            grabImage(page.window.get());
+        }
+        QVERIFY2(store().decodedImageBytes() <= Limits::kDefaultImageBudget,
+                 qPrintable(QString::number(store().decodedImageBytes())));
+        QCOMPARE(store().decodedImageBytes() - before, (Limits::kDefaultImageBudget - before) / imageBytes * imageBytes);
+        // Each image was tried once; the ones past the budget are not decoded again.
+        QVERIFY(store().decodeCount() - decodes <= 16);
+        page.window.reset();
+        store().releaseSkin();
+        reloadSkin();
+        break;
+    }
+    case Fault::StoredPageChanged:
+    case Fault::DeflatedCrcWrong: {
+        const QByteArray name = unique("crc.json");
+        const QByteArray text = R"({"elements": [{"type": "qtbutton", "w": 40, "h": 20, "attr": {"text": "OK"}}]})";
+        ZipBuilder b;
+        b.add(name, text, fault == Fault::StoredPageChanged ? ZipStored : ZipDeflated);
+        const QByteArray good = unique("crcgood.txt");
+        b.add(good, "intact");
+        ZipLayout layout;
+        QByteArray zip = b.build(&layout);
+        if (fault == Fault::StoredPageChanged) {
+            const int at = zip.indexOf("\"OK\"", layout.localOffsets.at(0));
+            QVERIFY(at > 0);
+            zip[at + 1] = '0'; // "0K": the data changed after its CRC-32 was written
+        } else {
+            const quint32 wrong = quint32(crc32(0, reinterpret_cast<const Bytef *>(text.constData()), uInt(text.size()))) ^ 1u;
+            putLe32(zip, layout.localOffsets.at(0) + 14, wrong);
+            putLe32(zip, layout.centralOffsets.at(0) + 16, wrong);
+        }
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        QVERIFY2(!hasFile(name), "a damaged entry was kept");
+        QVERIFY(hasFile(good));
+        MrvQWindow window(nullptr);
+        QVERIFY(!buildPage(&window, QString::fromLatin1(name)));
+        break;
+    }
+    case Fault::LabelLongText:
+    case Fault::TextEditLongText: {
+        const QByteArray text(1 << 20, 'W');
+        const QByteArray type = fault == Fault::LabelLongText ? "qtlabel" : "qttext";
+        auto page = windowFromJson("{\"w\": 300, \"h\": 100, \"elements\": [{\"type\": \"" + type +
+                                   "\", \"w\": 200, \"h\": 60, \"attr\": {\"text\": \"" + text + "\"}}]}");
+        QVERIFY(page.last);
+        if (auto *edit = qobject_cast<QTextEdit *>(page.last))
+            QCOMPARE(edit->toPlainText().size(), Limits::kMaxSkinTextLength);
+        if (auto *label = qobject_cast<QLabel *>(page.last))
+            QVERIFY(label->text().size() <= Limits::kMaxSkinTextLength);
+        showAndPaint(page.window.get());
+        break;
+    }
+    case Fault::JpegScans: {
+        const int scans = value.toInt();
+        const QByteArray jpeg = jpegWithScans(scans);
+        QCOMPARE(jpegScanCount(jpeg), scans);
+        const QByteArray name = unique("scans.jpg");
+        ZipBuilder b;
+        b.add(name, jpeg);
+        const QByteArray zip = b.build();
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        QCOMPARE(store().findImage(QString::fromLatin1(name)) != nullptr, scans <= Limits::kMaxJpegScans);
+        break;
+    }
+    case Fault::ExtremeNumbers: {
+        const QByteArray v = value;
+        const QByteArray styleName = unique("xstyle");
+        const QByteArray imageStyle = unique("ximage");
+        const QByteArray fontName = unique("xfont");
+        const QByteArray records = "[{\"type\": 1, \"name\": \"" + styleName + "\", \"drawImg\": false, \"border\": true, "
+            "\"borderSize\": " + v + ", \"round\": " + v + ", \"margin\": [" + v + ", " + v + ", " + v + ", " + v + "]}, "
+            "{\"type\": 1, \"name\": \"" + imageStyle + "\", \"img\": \"okimage.png\", \"repeatCenter\": true, "
+            "\"round\": " + v + ", \"margin\": [" + v + ", 1, " + v + ", 1]}, "
+            "{\"type\": 2, \"name\": \"" + fontName + "\", \"x\": " + v + ", \"y\": " + v + ", \"size\": " + v +
+            ", \"hor\": 1, \"ver\": 1, \"isHor\": false}]";
+        QVERIFY(parseStyleDefinitions(json(records)));
+        const QByteArray looks = "\"style\": [[\"" + styleName + "\", 0, 0], [\"" + imageStyle + "\", 0, 1], [\"" +
+                                 fontName + "\", 0, 2]]";
+        const QByteArray anchored = "\"layout\": {\"x\": " + v + ", \"y\": " + v + ", \"r\": " + v + ", \"b\": " + v +
+                                    ", \"hor\": 1, \"ver\": 2}";
+        const QByteArray margins = "\"layout\": {\"type\": 1, \"x\": " + v + ", \"y\": " + v + ", \"r\": " + v +
+                                   ", \"b\": " + v + "}";
+        const QByteArray fixed = "\"layout\": {\"type\": 3}, \"x\": " + v + ", \"y\": " + v + ", \"w\": " + v +
+                                 ", \"h\": " + v;
+        const QByteArray attr = "\"attr\": {\"text\": \"xx\", \"childLayout\": 2, \"space\": " + v +
+                                ", \"leftMargin\": " + v + ", \"topMargin\": " + v + ", \"rightMargin\": " + v +
+                                ", \"bottomMargin\": " + v + ", \"iconX\": " + v + ", \"iconY\": " + v +
+                                ", \"txtX\": " + v + ", \"txtY\": " + v + ", \"itemHeight\": " + v +
+                                ", \"thumbW\": " + v + ", \"min\": " + v + ", \"max\": " + v + ", \"val\": " + v + "}";
+        QByteArray children;
+        for (const char *type : {"qtbutton", "qtlabel", "qtdedit", "qttext", "qtslider", "qtprogressbar",
+                                 "qtcheckbox", "qtswitch", "qtlist"}) {
+            for (const QByteArray &layout : {anchored, margins, fixed})
+                children += "{\"type\": \"" + QByteArray(type) + "\", \"w\": " + v + ", \"h\": " + v + ", " + layout +
+                            ", " + looks + ", " + attr + "},";
+        }
+        children.chop(1);
+        auto page = windowFromJson("{\"w\": " + v + ", \"h\": " + v + ", \"minW\": " + v + ", \"minH\": " + v +
+                                   ", \"elements\": [{\"type\": \"qtcontainer\", \"w\": 300, \"h\": 200, " + looks +
+                                   ", " + attr + ", \"child\": [" + children + "]}]}");
+        QVERIFY(page.last);
+        QVERIFY(page.window->width() <= Limits::kMaxPageSize && page.window->height() <= Limits::kMaxPageSize);
+        page.window->resize(320, 240);
+        showAndPaint(page.window.get());
+        for (QWidget *w : page.window->findChildren<QWidget *>()) {
+            const QRect g = w->geometry();
+            QVERIFY2(qAbs(qint64(g.x())) <= Limits::kMaxSkinNumber && qAbs(qint64(g.y())) <= Limits::kMaxSkinNumber &&
+                         g.width() <= Limits::kMaxControlSize && g.height() <= Limits::kMaxControlSize,
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(w->objectName()).arg(g.x()).arg(g.y())
+                                    .arg(g.width()).arg(g.height())));
+        }
+        break;
+    }
+    case Fault::FifoArchive: {
+        const QString fifo = m_pages.filePath(QStringLiteral("skin.fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        // A blocked open would hang here until the test's time-out.
+        QVERIFY(!mrvLoadSkinFile(QFile::encodeName(fifo).constData()));
+        QVERIFY(!store().loadSkinArchive(fifo));
+        QFile::remove(fifo);
+        break;
+    }
+    case Fault::ManyEntries:
+    case Fault::TooManyEntries: {
+        const int count = fault == Fault::ManyEntries ? 65546 : Limits::kMaxArchiveEntries + 1;
+        const QByteArray stem = unique("n");
+        ZipBuilder b;
+        for (int i = 0; i < count; ++i)
+            b.add(stem + QByteArray::number(i), "x", ZipStored);
+        ZipLayout layout;
+        const QByteArray zip = b.build(&layout);
+        // The end record's 16-bit count wrapped.
+        QCOMPARE(int(quint8(zip[layout.endRecordOffset + 10])) | int(quint8(zip[layout.endRecordOffset + 11])) << 8,
+                 count % 65536);
+        ZipReader *reader = openZipMemory(zip.constData(), zip.size());
+        if (fault == Fault::TooManyEntries) {
+            QVERIFY2(!reader, "an archive past the entry limit was opened");
+            store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+            QVERIFY(!hasFile(stem + "0"));
+            QVERIFY(!hasFile(stem + QByteArray::number(count - 1)));
+            break;
+        }
+        QVERIFY(reader);
+        ZipEntryInfo info;
+        QCOMPARE(getZipEntry(reader, -1, &info), kZipOk);
+        QCOMPARE(info.index, count);
+        closeZip(reader);
+        store().loadSkinArchiveFromMemory(zip.constData(), zip.size());
+        QVERIFY(hasFile(stem + "0"));
+        QVERIFY2(hasFile(stem + QByteArray::number(count - 1)), "entries past 65,535 were lost");
+        break;
+    }
+    case Fault::HugePageFile: {
+        const QString big = m_pages.filePath(QStringLiteral("huge.bin"));
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("{\"elements\": [") > 0);
+        QVERIFY(f.resize(qint64(1900) * 1024 * 1024)); // sparse: no disk space taken
+        f.close();
+        const QString link = m_pages.filePath(QStringLiteral("linked.json"));
+        QVERIFY(QFile::link(big, link));
+        MrvQWindow window(nullptr);
+        QVERIFY(!buildPage(&window, link));
+        QCOMPARE(mrvCreatePageByFileName(QFile::encodeName(link).constData()), -1);
+        QFile::remove(link);
+        QFile::remove(big);
+        break;
+    }
+    }
     VERIFY_VALID_PAGE_BUILDS();
 }
 
