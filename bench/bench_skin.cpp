@@ -1,5 +1,6 @@
 // Skin loading: a 2 MB archive of 500 PNG images and 50 page files loaded through
-// the skin store, against raw zlib inflate of the same entries; a directory skin's
+// the skin store (which checks every entry's CRC-32), against raw zlib inflate of
+// the same entries, with and without that check; a directory skin's
 // style.json of 2,000 records, against a bare JsonCpp parse of the same text.
 #include "benchutil.h"
 
@@ -152,6 +153,37 @@ void BM_InflateEntries(benchmark::State &state)
     inflateEnd(&s);
 }
 
+// As BM_InflateEntries, with the CRC-32 of every entry's bytes computed as the
+// store checks it: what the check adds to the floor.
+void BM_InflateEntriesCrc(benchmark::State &state)
+{
+    const QVector<PackedFile> &files = skin();
+    std::vector<std::vector<char>> buffers;
+    for (const PackedFile &f : files)
+        buffers.emplace_back(size_t(f.data.size()), '\0');
+    z_stream s{};
+    inflateInit2(&s, -MAX_WBITS);
+    for (auto _ : state) {
+        uLong sum = 0;
+        for (int i = 0; i < files.size(); ++i) {
+            const PackedFile &f = files[i];
+            inflateReset(&s);
+            s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(f.deflated.constData()));
+            s.avail_in = uInt(f.deflated.size());
+            s.next_out = reinterpret_cast<Bytef *>(buffers[size_t(i)].data());
+            s.avail_out = uInt(f.data.size());
+            if (inflate(&s, Z_FINISH) != Z_STREAM_END) {
+                state.SkipWithError("inflate failed");
+                break;
+            }
+            sum ^= crc32(0L, reinterpret_cast<const Bytef *>(buffers[size_t(i)].data()), uInt(f.data.size()));
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+    inflateEnd(&s);
+}
+
 // The same with a buffer newly allocated for each entry and kept, as the store
 // keeps its entries: what a load costs at least in a process that has to take
 // fresh pages from the system for the bytes. Not a goal; it tells how much of the
@@ -242,6 +274,9 @@ void setup()
     benchmark::RegisterBenchmark("BM_InflateEntries", BM_InflateEntries)
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_InflateEntriesCrc", BM_InflateEntriesCrc)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_InflateFreshBuffers", BM_InflateFreshBuffers)
         ->Iterations(kChildIterations)
         ->Repetitions(kRepetitions)
@@ -267,6 +302,13 @@ void setup()
     fresh.reference = "BM_InflateFreshBuffers";
     fresh.goal = Goal::Info;
     addFigure(fresh);
+
+    Figure crc;
+    crc.label = "1a'' raw inflate with the CRC-32 check vs without (the check's cost)";
+    crc.ours = "BM_InflateEntriesCrc";
+    crc.reference = "BM_InflateEntries";
+    crc.goal = Goal::Info;
+    addFigure(crc);
 
     Figure style;
     style.label = "1b style.json 2,000 records (directory) vs JsonCpp parse";
