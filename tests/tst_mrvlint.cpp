@@ -9,6 +9,7 @@
 #include "testutil_zip.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -86,6 +87,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void archiveWithoutStyleAtTop();
+    void archivePastLimits();
     void demoSkinIsClean_data();
     void demoSkinIsClean();
 
@@ -329,6 +331,23 @@ void TstMrvLint::brokenSkins_data()
     QTest::newRow("number out of range") << style << page(R"({"type": "qtbutton", "attr": {"iconX": 3000000000}})")
                                          << "main.json" << 2 << 42 << "\"iconX\" should be an integer, not 3000000000"
                                          << 1;
+    // The library's limits.
+    QTest::newRow("page size past the limit") << style << QByteArray(R"({"w": 100000, "elements": [{"type": "qtbutton"}]})")
+                                              << "main.json" << 1 << 7
+                                              << "the page size 100000 is clamped to 8192" << 1;
+    QTest::newRow("number past the skin number bound")
+        << style << page(R"({"type": "qtbutton", "attr": {"iconX": 2147483647}})") << "main.json" << 2 << 42
+        << "the number 2147483647 is clamped to 16777215" << 1;
+    QTest::newRow("text past the length limit")
+        << style << page(QByteArray(R"({"type": "qtlabel", "attr": {"text": ")" + QByteArray(16385, 'W') + "\"}}")
+                             .constData())
+        << "main.json" << 2 << 40 << "the text of 16385 characters is cut to 16384" << 1;
+    QTest::newRow("children past the parent limit")
+        << style
+        << page(QByteArray(R"({"type": "qtcontainer", "child": [)" + QByteArray(R"({"type": "canvas"}, )").repeated(4096) +
+                           R"({"type": "canvas"}]})")
+                    .constData())
+        << "main.json" << 2 << 37 + 20 * 4096 << "more than 4096 controls in one parent" << 1;
     QTest::newRow("page key of the wrong type") << style << QByteArray(R"({"trans": "yes", "elements": [{"type": "qtbutton"}]})")
                                                 << "main.json" << 1 << 11 << "\"trans\" should be a boolean" << 1;
     QTest::newRow("missing image") << style << page(R"({"type": "qtbutton", "attr": {"iconPath": "images/nope.png"}})")
@@ -611,6 +630,49 @@ void TstMrvLint::archiveWithoutStyleAtTop()
     QVERIFY(MrvTest::writeBytes(goodPath, good.build()));
     r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), goodPath});
     QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
+}
+
+// Entries the library drops (a wrong CRC-32, a record sharing another entry's
+// data) and an image refused for its progressive scans are reported as such.
+void TstMrvLint::archivePastLimits()
+{
+    QImage photo(24, 16, QImage::Format_RGB32);
+    photo.fill(0xff20a040);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(photo));
+    const int end = jpeg.lastIndexOf("\xff\xd9");
+    const int last = jpeg.lastIndexOf("\xff\xda");
+    QVERIFY(end > last && last > 0);
+    jpeg = jpeg.left(end) + jpeg.mid(last, end - last).repeated(200) + jpeg.mid(end);
+
+    MrvTest::ZipBuilder zip;
+    zip.add("style.json", R"({"style": [{"type": 1, "name": "photo", "img": "images/scans.jpg"}]})");
+    zip.add("main.json", R"({"elements": [{"type": "qtbutton", "style": [["photo", 0, 0]]}]})");
+    zip.add("images/scans.jpg", jpeg, MrvTest::ZipStored);
+    const int damaged = zip.add("notes.txt", "some notes", MrvTest::ZipStored);
+    const int shared = zip.add("copy1.txt", "other text", MrvTest::ZipStored);
+    zip.entry(shared).writeLocal = false;
+    MrvTest::ZipLayout layout;
+    QByteArray bytes = zip.build(&layout);
+    zip.entry(shared).localOffset = quint32(layout.localOffsets.at(damaged));
+    bytes = zip.build(&layout);
+    bytes[layout.localOffsets.at(damaged) + 30 + 9] = 'X'; // the stored data changes after its CRC-32
+    const QString path = m_tmp.filePath(QStringLiteral("limits.zip"));
+    QVERIFY(MrvTest::writeBytes(path, bytes));
+    const Lint r = runLint({QStringLiteral("--json"), path});
+    QStringList messages;
+    for (const QJsonValue &v : r.diagnostics)
+        messages << v.toObject().value(QStringLiteral("message")).toString();
+    const QString all = messages.join(QLatin1Char('\n'));
+    for (const char *expected : {"the entry \"notes.txt\" is ignored: it cannot be extracted whole",
+                                 "the entry \"copy1.txt\" is ignored",
+                                 "the image \"images/scans.jpg\" is not decoded: it has more than 100 progressive "
+                                 "JPEG scans"})
+        QVERIFY2(all.contains(QLatin1String(expected)), qPrintable(all));
 }
 
 void TstMrvLint::demoSkinIsClean_data()
