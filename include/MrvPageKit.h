@@ -60,9 +60,12 @@ MRVPAGEKIT_EXPORT void initMorvane(void) MRVPAGEKIT_NOEXCEPT;
  * Loads the skin archive (ZIP) at `archivePath` completely into memory and reads
  * the style.json at its top. Returns true when style.json was found and read.
  * Returns false before initMorvane, for a null path, an archive that cannot be
- * opened, or a missing or invalid style.json (the archive's entries are added all
- * the same). Loading only adds: the first definition of any file, style or font
- * wins, and nothing is released before the library is unloaded.
+ * opened (or is not a regular file, or holds more entries than the library
+ * reads), or a missing or invalid style.json (the archive's entries are added all
+ * the same). Entries that are damaged (CRC-32), share data with another entry or
+ * go past the load budget are left out. Loading only adds: the first definition
+ * of any file, style or font wins, and nothing is released before the library is
+ * unloaded. The limits on skins: docs/skin-format.md, "Limits".
  */
 MRVPAGEKIT_EXPORT bool mrvLoadSkinFile(const char *archivePath) MRVPAGEKIT_NOEXCEPT;
 

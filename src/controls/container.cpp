@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QResizeEvent>
 #include <algorithm>
-#include <climits>
 
 namespace MrvQtLib {
 
@@ -34,8 +33,8 @@ constexpr int kTitleLeft = 7;
 constexpr int kTitleExtraWidth = 5;
 constexpr int kLineWidth = 1;
 
-// Flow positions are skin numbers like any other, so they stay within the same bound.
-int clampToInt(qint64 v) { return Limits::clampSkinNumber(v); }
+// Flow positions become layout numbers, so they keep to the bound of skin numbers.
+int flowPosition(qint64 v) { return Limits::clampSkinNumber(v); }
 
 // Writes a flow position into a child control's layout numbers. Anchored rules are
 // set again through the interface; fixed ones are applied by the next relayout().
@@ -49,16 +48,16 @@ void placeControl(IMrvQControlBase *control, qint64 x, qint64 y, bool setX, bool
     switch (control->layoutType()) {
     case LayoutType::Anchored:
         if (setX)
-            n[kAnchorX] = clampToInt(x);
+            n[kAnchorX] = flowPosition(x);
         if (setY)
-            n[kAnchorY] = clampToInt(y);
+            n[kAnchorY] = flowPosition(y);
         control->setAnchorLayout(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
         break;
     case LayoutType::Fixed:
         if (setX)
-            n[kFixedX] = clampToInt(x);
+            n[kFixedX] = flowPosition(x);
         if (setY)
-            n[kFixedY] = clampToInt(y);
+            n[kFixedY] = flowPosition(y);
         break;
     default:
         break;

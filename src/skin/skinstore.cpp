@@ -208,11 +208,15 @@ QImage *SkinStore::Private::decode(SkinStore &store, const QString &name, QImage
     if (store.m_imageBytes + bytes > total)
         return nullptr;
     store.m_imageBytes += bytes;
-    store.m_turnPixels += qint64(image.width()) * image.height();
+    // A paint is what happens between two turns of the GUI thread's event loop;
+    // without one to end the turn, nothing is held back.
     QCoreApplication *app = QCoreApplication::instance();
-    if (!store.m_turnTimerPending && app && QThread::currentThread() == app->thread()) {
-        store.m_turnTimerPending = true;
-        QTimer::singleShot(0, app, [&store] { endPaintTurn(store); });
+    if (app && QThread::currentThread() == app->thread()) {
+        store.m_turnPixels += qint64(image.width()) * image.height();
+        if (!store.m_turnTimerPending) {
+            store.m_turnTimerPending = true;
+            QTimer::singleShot(0, app, [&store] { endPaintTurn(store); });
+        }
     }
     QImage *kept = new QImage(image);
     store.m_images.insert(name, kept);
