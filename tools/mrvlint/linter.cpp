@@ -474,7 +474,9 @@ bool Linter::openSkin(const QString &skin)
         m_archive = true;
         MrvQtLib::ZipReader *zip = MrvQtLib::openZipFile(QFile::encodeName(info.absoluteFilePath()).constData());
         if (!zip) {
-            error(nullptr, QStringLiteral("not a ZIP archive (or it cannot be read)"));
+            error(nullptr, QStringLiteral("not a ZIP archive, or one the library refuses: it cannot be read, is not "
+                                          "a regular file or holds more than %1 entries")
+                               .arg(MrvQtLib::Limits::kMaxArchiveEntries));
             return false;
         }
         MrvQtLib::ZipEntryInfo entry;
