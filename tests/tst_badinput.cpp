@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -1101,7 +1102,9 @@ void TestBadInput::hostileSkins_data()
         << int(Fault::HugePage) << QByteArray();
     QTest::newRow("3 1000 central records on one compressed stream") << int(Fault::OverlappingEntries) << QByteArray();
     QTest::newRow("3 entries past the load budget") << int(Fault::LoadBudget) << QByteArray();
-    QTest::newRow("4 16 images of 8000 x 8000") << int(Fault::DecodedImages) << QByteArray();
+    QTest::newRow("4 16 images of 8000 x 8000") << int(Fault::DecodedImages) << QByteArray("8000");
+    QTest::newRow("4 16 images of 5000 x 5000 (within Qt 6's own limit)") << int(Fault::DecodedImages)
+                                                                           << QByteArray("5000");
     QTest::newRow("5 stored page changed after its CRC-32") << int(Fault::StoredPageChanged) << QByteArray();
     QTest::newRow("5 deflated entry with a wrong CRC-32") << int(Fault::DeflatedCrcWrong) << QByteArray();
     QTest::newRow("6 label with 1 MiB of text without spaces") << int(Fault::LabelLongText) << QByteArray();
@@ -1223,7 +1226,11 @@ void TestBadInput::hostileSkins()
         break;
     }
     case Fault::DecodedImages: {
-        const QByteArray png = pngBytes(8000, 8000, 0xff4080c0);
+        const int side = value.toInt();
+        const QByteArray png = pngBytes(side, side, 0xff4080c0);
+        // Qt 6 refuses images above its own allocation limit (128 MiB by default)
+        // before the library's limits come into play; Qt 5 has none.
+        const bool qtDecodes = !QImage::fromData(png).isNull();
         ZipBuilder b;
         QByteArray children;
         for (int i = 0; i < 16; ++i) {
@@ -1240,19 +1247,24 @@ void TestBadInput::hostileSkins()
         auto page = windowFromJson(R"({"w": 400, "h": 400, "elements": [{"type": "qtcontainer", "w": 400,
             "h": 400, "child": [)" + children + "]}]}");
         QVERIFY(page.last);
-        const qint64 imageBytes = qint64(8000) * 8000 * 4;
+        const qint64 pixels = qint64(side) * side;
+        const qint64 imageBytes = pixels * 4;
+        const qint64 fitBudget = qtDecodes ? (Limits::kDefaultImageBudget - before) / imageBytes : 0;
+        const qint64 fitPaint = std::max<qint64>(1, Limits::kMaxDecodePixelsPerPaint / pixels);
         grabImage(page.window.get());
-        // One paint decodes at most its pixel budget: the first image, not the rest.
-        QCOMPARE(store().decodedImageBytes() - before, imageBytes);
+        // One paint decodes at most its pixel budget (the first image always).
+        QCOMPARE(store().decodedImageBytes() - before, std::min(fitPaint, fitBudget) * imageBytes);
         for (int turn = 0; turn < 4; ++turn) {
             QCoreApplication::processEvents();
             grabImage(page.window.get());
         }
+        // The rest shows over the next paints, up to the budget of all decoded images.
         QVERIFY2(store().decodedImageBytes() <= Limits::kDefaultImageBudget,
                  qPrintable(QString::number(store().decodedImageBytes())));
-        QCOMPARE(store().decodedImageBytes() - before, (Limits::kDefaultImageBudget - before) / imageBytes * imageBytes);
+        QCOMPARE(store().decodedImageBytes() - before, fitBudget * imageBytes);
+        QVERIFY(fitBudget < 16);
         // Each image was tried once; the ones past the budget are not decoded again.
-        QVERIFY(store().decodeCount() - decodes <= 16);
+        QCOMPARE(store().decodeCount() - decodes, 16);
         page.window.reset();
         store().releaseSkin();
         reloadSkin();

@@ -6,6 +6,7 @@
 // docs/skin-format.md ("Limits") gives each value and its reason; mrvlint reports
 // skins that go past them.
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdint>
 
 namespace MrvQtLib {
@@ -100,7 +101,7 @@ constexpr qint64 kMaxTurnedTextPixels = qint64(16) * 1024 * 1024;
 
 inline int clampSkinNumber(qint64 v)
 {
-    return int(qBound<qint64>(-kMaxSkinNumber, v, kMaxSkinNumber));
+    return int(std::clamp<qint64>(v, -kMaxSkinNumber, kMaxSkinNumber));
 }
 
 // The byte budget named by `variable` (a whole number of MiB, at least 1), else

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace MrvQtLib {
 
@@ -46,7 +47,7 @@ int position(qint64 v)
 
 int extent(qint64 v)
 {
-    return int(qBound<qint64>(-Limits::kMaxControlSize, v, Limits::kMaxControlSize));
+    return int(std::clamp<qint64>(v, -Limits::kMaxControlSize, Limits::kMaxControlSize));
 }
 
 void applyFixed(QWidget *w, const int *l)
