@@ -17,16 +17,16 @@ cmake --install "$QT6" --prefix "$PREFIX" >/dev/null
 cp "$QT6/install_manifest.txt" "$PREFIX.qt6"
 trap 'rm -rf "$PREFIX" "$PREFIX.qt5" "$PREFIX.qt6"' EXIT
 
-# Both install the header, the Python package and the documentation, the same files
+# Both install the header, the Python package, the documentation and the demo skin, the same files
 # from the same sources; everything else must have its own name.
 shared="$(sort "$PREFIX.qt5" | comm -12 - <(sort "$PREFIX.qt6") | sed "s|^$PREFIX/||")"
-clash="$(grep -vE '^(include/MrvPageKit\.h|lib/python3[^/]*/dist-packages/mrvpagekit/|share/doc/)' <<<"$shared" || true)"
+clash="$(grep -vE '^(include/MrvPageKit\.h|lib/python3[^/]*/dist-packages/mrvpagekit/|share/doc/|share/MrvPageKit/skins/)' <<<"$shared" || true)"
 if [ -n "$clash" ]; then
   echo "side_by_side: both builds install these files:" >&2
   echo "$clash" >&2
   exit 1
 fi
-echo "side_by_side: $(wc -l <"$PREFIX.qt5") + $(wc -l <"$PREFIX.qt6") files, shared only: header, Python package, docs"
+echo "side_by_side: $(wc -l <"$PREFIX.qt5") + $(wc -l <"$PREFIX.qt6") files, shared only: header, Python package, docs, demo skin"
 
 # Each major's hosts refuse the other major's library with a message that says so.
 lib="$PREFIX/$(grep -m1 -oE 'lib[^/]*/libMrvPageKit.so$' "$PREFIX.qt5")"
