@@ -2,6 +2,7 @@
 
 #include "base/jsonutil.h"
 #include "skin/skinstore.h"
+#include "skin/stylepainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -54,7 +55,7 @@ void MrvQImageImpl::draw(QPainter *painter, const QRect &rect)
         // Negative offsets crop a larger image evenly on both sides.
         target = QRect(rect.left() + (W - iw) / 2, rect.top() + (H - ih) / 2, iw, ih);
     }
-    painter->drawImage(target, *image, QRect(0, 0, iw, ih));
+    StylePainter::drawWholeImage(painter, path, target);
 }
 
 MrvQImage::MrvQImage(QWidget *parent) : MrvQControl<QWidget, MrvQImageImpl, ControlEvents::PaintOnly>(parent) {}

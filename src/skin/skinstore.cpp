@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -357,6 +358,7 @@ bool SkinStore::Private::loadArchive(SkinStore &store, ZipReader *zip)
         return false;
     store.m_failedImages.clear(); // a new source may hold images that failed before
     endPaintTurn(store);
+    store.dropVariants();
     readAllEntries(store, zip);
     closeZip(zip);
     auto it = store.m_entries.find(std::string("style.json"));
@@ -387,6 +389,7 @@ bool SkinStore::loadSkinDirectory(const QString &dir)
         return false;
     m_failedImages.clear(); // a new source may hold images that failed before
     Private::endPaintTurn(*this);
+    dropVariants();
     m_skinDir = dir;
     m_dirEncoding = SkinEncoding::Gbk; // until this directory's style.json says otherwise
     if (!m_skinDir.endsWith(QLatin1Char(kDirSeparator)))
@@ -499,6 +502,151 @@ QImage *SkinStore::findImage(const QString &name)
     return kept;
 }
 
+// One decode of a density variant: the archive entry first, then the skin directory
+// and its images/ folder. Null when no source has a decodable image of that name, or
+// (when `accept` is given and the file declares its size) one of a size it refuses.
+// Variants are held by their own bounded cache, not by the 1x images' budget.
+QImage SkinStore::decodeImage(const QString &name, const SizeCheck &accept)
+{
+    auto decode = [&](QImageReader &reader) {
+        ++m_decodes;
+        const QSize declared = reader.size();
+        if (accept && declared.isValid() && !accept(declared))
+            return QImage();
+        const QImage image = decodeWithCap(reader);
+        return image.width() == 0 ? QImage() : image;
+    };
+    const char *bytes = nullptr;
+    int size = 0;
+    if (findFile(name, &bytes, &size)) {
+        QByteArray raw = QByteArray::fromRawData(bytes, size);
+        QBuffer buffer(&raw);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QImage image = decode(reader);
+        if (!image.isNull())
+            return image;
+    }
+    QString path = diskPath(m_skinDir, name);
+    if (!isFileOnDisk(path)) {
+        path = diskPath(m_skinDir + QStringLiteral("images/"), name);
+        if (!isFileOnDisk(path))
+            return QImage();
+    }
+    QImageReader reader(path);
+    return decode(reader);
+}
+
+namespace {
+
+int factorKey(qreal factor)
+{
+    return qRound(factor * 100);
+}
+
+} // namespace
+
+QString SkinStore::variantName(const QString &name, qreal factor)
+{
+    const QString suffix = QLatin1Char('@') + QString::number(factor) + QLatin1Char('x');
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash + 1) // no extension (a leading dot names a hidden file, not an extension)
+        return name + suffix;
+    return name.left(dot) + suffix + name.mid(dot);
+}
+
+bool SkinStore::splitVariantName(const QString &name, QString *baseName, qreal *factor)
+{
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    // "@<factor>x" ends the name or stands before its extension.
+    auto splitAt = [&](int end) {
+        if (end < 1 || name.at(end - 1).toLower() != QLatin1Char('x'))
+            return false;
+        const int at = name.lastIndexOf(QLatin1Char('@'), end - 1);
+        if (at <= slash + 1)
+            return false; // nothing before the '@'
+        bool ok = false;
+        const qreal f = name.mid(at + 1, end - at - 2).toDouble(&ok);
+        if (!ok || !(f > 1.0))
+            return false;
+        if (baseName)
+            *baseName = name.left(at) + name.mid(end);
+        if (factor)
+            *factor = f;
+        return true;
+    };
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash + 1 && splitAt(dot)) || splitAt(name.size());
+}
+
+bool SkinStore::variantSizeFits(const QSize &base, const QSize &variant, qreal factor)
+{
+    return std::abs(variant.width() - base.width() * factor) < 1.0 &&
+           std::abs(variant.height() - base.height() * factor) < 1.0;
+}
+
+// The factors of kVariantFactors that some source holds a file for, in rising order.
+const QVector<qreal> &SkinStore::variantFactors(const QString &name)
+{
+    auto it = m_variantFactors.constFind(name);
+    if (it != m_variantFactors.constEnd())
+        return it.value();
+    QVector<qreal> found;
+    for (const qreal f : kVariantFactors) {
+        const QString v = variantName(name, f);
+        if (findFile(v, nullptr, nullptr) || isFileOnDisk(diskPath(m_skinDir, v)) ||
+            isFileOnDisk(diskPath(m_skinDir + QStringLiteral("images/"), v)))
+            found.append(f);
+    }
+    return m_variantFactors.insert(name, found).value();
+}
+
+QImage SkinStore::findImageForRatio(const QString &name, qreal ratio)
+{
+    const QImage *base = findImage(name);
+    if (!base)
+        return QImage();
+    if (!(ratio > 1.0))
+        return *base;
+    const QVector<qreal> &factors = variantFactors(name);
+    if (factors.isEmpty())
+        return *base;
+    // Preference: the smallest factor that covers the ratio, then the larger ones
+    // below it from the top (downscaling loses less than upscaling).
+    QVector<qreal> order;
+    for (const qreal f : factors)
+        if (f >= ratio)
+            order.append(f);
+    for (int i = factors.size() - 1; i >= 0; --i)
+        if (factors[i] < ratio)
+            order.append(factors[i]);
+    for (const qreal f : order) {
+        const QPair<QString, int> key(name, factorKey(f));
+        if (const QImage *hit = m_variants.object(key))
+            return *hit;
+        if (m_failedVariants.contains(key))
+            continue;
+        QImage image = decodeImage(variantName(name, f));
+        if (image.isNull() || !variantSizeFits(base->size(), image.size(), f) ||
+            image.sizeInBytes() > kVariantCacheBytes) {
+            m_failedVariants.insert(key);
+            continue;
+        }
+        image.setDevicePixelRatio(f);
+        m_variants.insert(key, new QImage(image), int(image.sizeInBytes()));
+        return image;
+    }
+    return *base;
+}
+
+void SkinStore::dropVariants()
+{
+    m_variantFactors.clear();
+    m_variants.clear();
+    m_failedVariants.clear();
+}
+
 bool SkinStore::findStyle(const QString &name, StyleRecord &out) const
 {
     noteLookup(SkinLookup::Style, name);
@@ -591,6 +739,7 @@ void SkinStore::releaseSkin()
         }
     }
     m_failedImages.clear();
+    dropVariants();
     m_styles.clear();
     m_fonts.clear();
 }

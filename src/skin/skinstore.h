@@ -5,11 +5,14 @@
 #include "skin/stylerecords.h"
 
 #include <QByteArray>
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QVector>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +20,14 @@
 namespace Json { class Value; }
 
 namespace MrvQtLib {
+
+// Density variants follow Qt's naming rule: "name@2x.png" beside "name.png" holds the
+// same picture with twice the pixels. These are the factors looked for; a larger
+// factor would cost memory without a screen to show it.
+constexpr qreal kVariantFactors[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+// Decoded variants are kept in a cache of this many bytes (least recently used go
+// first); a single variant larger than this is not used, its 1x image is scaled.
+constexpr int kVariantCacheBytes = 64 * 1024 * 1024;
 
 struct SkinEntry {
     std::unique_ptr<char[]> data; // exactly `size` bytes, not terminated
@@ -47,6 +58,20 @@ public:
     // later, when this paint has decoded its share of pixels already (see
     // setRepaintRequest).
     QImage *findImage(const QString &name);
+    // The picture of `name` for a device of `ratio` device pixels per logical one: at a
+    // ratio above 1 the best density variant (the smallest factor at or above the ratio,
+    // else the largest) with its devicePixelRatio set to its factor, else the 1x image
+    // (ratio 1). Null when the 1x image is missing: a variant without a base image is
+    // never drawn, since its logical size would be unknown. A variant whose size is not
+    // its factor times the base size (to a pixel) is not used.
+    QImage findImageForRatio(const QString &name, qreal ratio);
+    // "images/a.png", 2 -> "images/a@2x.png" (the factor goes before the extension).
+    static QString variantName(const QString &name, qreal factor);
+    // The reverse: true with the base name and factor when `name` names a variant.
+    static bool splitVariantName(const QString &name, QString *baseName, qreal *factor);
+    // Whether `variant` is `factor` times `base` in both directions, to within a pixel.
+    static bool variantSizeFits(const QSize &base, const QSize &variant, qreal factor);
+
     bool findStyle(const QString &name, StyleRecord &out) const;
     bool findFont(const QString &name, FontRecord &out) const;
     void createBuiltinImages();
@@ -58,8 +83,9 @@ public:
 
     // Number of image decode attempts so far (for tests and benchmarks).
     int decodeCount() const { return m_decodes; }
-    // Pixel bytes the decoded skin images hold (the built-in ones not counted).
-    qint64 decodedImageBytes() const { return m_imageBytes; }
+    // Pixel bytes the decoded skin images hold, their density variants (and the built-in
+    // ones drawn for a high-density device) included; the 1x built-in ones not counted.
+    qint64 decodedImageBytes() const { return m_imageBytes + m_variants.totalCost(); }
 
     // Called once the event loop has run after a paint that left images out for
     // its decode budget, so that the windows paint again with them.
@@ -81,6 +107,11 @@ private:
     QString m_skinDir;
     SkinEncoding m_dirEncoding = SkinEncoding::Gbk; // declared by the directory's style.json
     QHash<QString, QImage *> m_images;
+    // Density variants: the factors found for a name (probed once per skin load), and
+    // the decoded variants by name and factor in hundredths.
+    QHash<QString, QVector<qreal>> m_variantFactors;
+    QCache<QPair<QString, int>, QImage> m_variants{kVariantCacheBytes};
+    QSet<QPair<QString, int>> m_failedVariants;
     QMap<QString, StyleRecord> m_styles;
     QMap<QString, FontRecord> m_fonts;
     // Names whose decode failed; not decoded again until the next skin load.
@@ -91,6 +122,10 @@ private:
     bool m_turnTimerPending = false;
     bool m_deferredImages = false;
     RepaintRequest m_repaintRequest = nullptr;
+    using SizeCheck = std::function<bool(const QSize &)>;
+    QImage decodeImage(const QString &name, const SizeCheck &accept = SizeCheck());
+    const QVector<qreal> &variantFactors(const QString &name);
+    void dropVariants();
 };
 
 // Start-of-scan markers of JPEG data (0 for anything else); a progressive JPEG of

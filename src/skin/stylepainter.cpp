@@ -52,10 +52,15 @@ struct NineKey {
     int left, right, top, bottom, w, h;
     bool repeatCenter;
     int hints;
+    // Above ratio 1 the pieces are composed in device pixels: the device scale and the
+    // inner edges relative to the outer ones (they depend on where the target lies).
+    qreal scale = 1.0;
+    int edges[6] = {0, 0, 0, 0, 0, 0};
     bool operator==(const NineKey &o) const
     {
         return imageKey == o.imageKey && image == o.image && left == o.left && right == o.right && top == o.top &&
-               bottom == o.bottom && w == o.w && h == o.h && repeatCenter == o.repeatCenter && hints == o.hints;
+               bottom == o.bottom && w == o.w && h == o.h && repeatCenter == o.repeatCenter && hints == o.hints &&
+               scale == o.scale && std::equal(edges, edges + 6, o.edges);
     }
 };
 
@@ -71,6 +76,9 @@ uint qHash(const NineKey &k, uint seed = 0)
     seed = combine(seed, k.w);
     seed = combine(seed, k.h);
     seed = combine(seed, k.repeatCenter);
+    seed = combine(seed, k.scale);
+    for (const int e : k.edges)
+        seed = combine(seed, e);
     return combine(seed, k.hints);
 }
 
@@ -266,6 +274,108 @@ bool composable(QPainter *p, const QImage &img, int L, int R, int T, int B, bool
     return t.type() <= QTransform::TxTranslate && isWhole(t.dx()) && isWhole(t.dy());
 }
 
+// ---------------------------------------------------------------------------
+// High density. Above ratio 1 images come from their best density variant and are scaled
+// smoothly; wherever the painter only scales and moves, every piece is placed on whole
+// device pixels, rounded the same way for the edges that neighbouring slices share, so
+// that they meet without a seam or an overlap. At ratio 1 none of this runs.
+
+// Device coordinates are kept well inside int before rounding (skins may state any size).
+constexpr qreal kMaxDeviceCoordinate = 1e9;
+
+// Device pixels per logical pixel of what the painter really draws on: a widget rendered
+// into an image reports its own screen's ratio, the image the one that counts.
+qreal deviceRatio(const QPainter *p)
+{
+    const QPaintEngine *engine = p->paintEngine();
+    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice() : p->device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
+// Logical coordinates to whole device pixels, for a painter that only scales (by positive
+// factors) and moves.
+struct DevicePixels {
+    QTransform t;
+    bool ok;
+    explicit DevicePixels(const QPainter *p)
+        : t(p->deviceTransform()), ok(t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0)
+    {
+    }
+    static int round(qreal v) { return int(std::floor(qBound(-kMaxDeviceCoordinate, v, kMaxDeviceCoordinate) + 0.5)); }
+    int x(qreal v) const { return round(t.m11() * v + t.dx()); }
+    int y(qreal v) const { return round(t.m22() * v + t.dy()); }
+};
+
+// From here on (until the painter is restored) coordinates are device pixels.
+void useDevicePixels(QPainter *p)
+{
+    p->setWorldTransform(p->deviceTransform().inverted() * p->worldTransform());
+}
+
+// The nine pieces between the edges x[0..3], y[0..3] of the target and sx, sy of the image,
+// in the order and under the conditions of the 1x drawing. A repeated centre is a pattern of
+// the centre piece from its top-left corner, `tileX` by `tileY` target units per image pixel.
+void drawSlices(QPainter *p, const QImage &img, const qreal x[4], const qreal y[4], const qreal sx[4],
+                const qreal sy[4], int L, int R, int T, int B, bool repeatCenter, qreal tileX, qreal tileY)
+{
+    auto target = [&](int i, int j) { return QRectF(x[i], y[j], x[i + 1] - x[i], y[j + 1] - y[j]); };
+    auto source = [&](int i, int j) { return QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]); };
+    auto piece = [&](int i, int j) {
+        const QRectF d = target(i, j), s = source(i, j);
+        if (d.width() > 0 && d.height() > 0 && s.width() > 0 && s.height() > 0)
+            p->drawImage(d, img, s);
+    };
+    if (T != 0)
+        piece(1, 0);
+    if (B != 0)
+        piece(1, 2);
+    if (L != 0)
+        piece(0, 1);
+    if (R != 0)
+        piece(2, 1);
+    if (T != 0 && L != 0)
+        piece(0, 0);
+    if (T != 0 && R != 0)
+        piece(2, 0);
+    if (B != 0 && L != 0)
+        piece(0, 2);
+    if (B != 0 && R != 0)
+        piece(2, 2);
+    if (!repeatCenter) {
+        piece(1, 1);
+        return;
+    }
+    const QRectF d = target(1, 1);
+    const QRect s = source(1, 1).toRect();
+    if (d.width() <= 0 || d.height() <= 0 || s.width() <= 0 || s.height() <= 0)
+        return;
+    // A pattern fill repeats without the seams that tiles at fractional positions leave.
+    QImage tile = img.copy(s);
+    tile.setDevicePixelRatio(1.0); // the brush transform says the scale
+    QBrush brush(tile);
+    p->setBrushOrigin(0, 0);
+    brush.setTransform(QTransform::fromScale(tileX, tileY) * QTransform::fromTranslate(d.x(), d.y()));
+    p->fillRect(d, brush);
+}
+
+// The whole of `img` (a variant or the 1x image) over the logical rectangle `target`.
+void drawScaled(QPainter *p, const QImage &img, const QRectF &target)
+{
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const DevicePixels dev(p);
+    if (dev.ok) {
+        const int x0 = dev.x(target.left()), y0 = dev.y(target.top());
+        const QRect d(x0, y0, dev.x(target.left() + target.width()) - x0, dev.y(target.top() + target.height()) - y0);
+        useDevicePixels(p);
+        if (d.width() > 0 && d.height() > 0)
+            p->drawImage(d, img, img.rect());
+    } else {
+        p->drawImage(target, img, QRectF(img.rect()));
+    }
+    p->restore();
+}
+
 QString elided(const QString &text, const QFont &font, int width)
 {
     if (!g_caching.load(std::memory_order_relaxed))
@@ -358,40 +468,114 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
     drawBorderSides(p, frame, x, y, w, h);
 }
 
+namespace {
+
+// The cached composition of `key`, made by `compose` on a transparent premultiplied image of
+// `size` the first time; null when it cannot be allocated.
+template <typename Compose>
+QImage composedImage(const NineKey &key, const QSize &size, QPainter::RenderHints hints, Compose compose)
+{
+    PaintCaches &c = caches();
+    {
+        QMutexLocker lock(&c.mutex);
+        if (const QImage *hit = c.composed.object(key))
+            return *hit;
+    }
+    QImage composed(size, QImage::Format_ARGB32_Premultiplied);
+    if (composed.isNull())
+        return composed;
+    composed.fill(0);
+    {
+        QPainter cp(&composed);
+        cp.setRenderHints(hints);
+        compose(&cp);
+    }
+    QMutexLocker lock(&c.mutex);
+    const int cost = int(composed.sizeInBytes() / kBytesPerKiB) + 1;
+    c.composed.insert(key, new QImage(composed), cost);
+    return composed;
+}
+
+// A nine-slice above ratio 1: the margins stay logical pixels; in the image they are `f`
+// times as many pixels, f being the variant's factor (1 for the 1x image).
+void drawNineSliceDense(QPainter *p, const QImage &img, int L, int R, int T, int B, bool repeatCenter, int x, int y,
+                        int w, int h)
+{
+    const qreal f = img.devicePixelRatio();
+    const qreal sx[4] = {0, L * f, img.width() - R * f, qreal(img.width())};
+    const qreal sy[4] = {0, T * f, img.height() - B * f, qreal(img.height())};
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const DevicePixels dev(p);
+    if (!dev.ok) {
+        // Rotated or sheared: Qt places the pieces.
+        const qreal lx[4] = {qreal(x), qreal(x) + L, qreal(x) + w - R, qreal(x) + w};
+        const qreal ly[4] = {qreal(y), qreal(y) + T, qreal(y) + h - B, qreal(y) + h};
+        drawSlices(p, img, lx, ly, sx, sy, L, R, T, B, repeatCenter, 1 / f, 1 / f);
+        p->restore();
+        return;
+    }
+    const int ex[4] = {dev.x(x), dev.x(qreal(x) + L), dev.x(qreal(x) + w - R), dev.x(qreal(x) + w)};
+    const int ey[4] = {dev.y(y), dev.y(qreal(y) + T), dev.y(qreal(y) + h - B), dev.y(qreal(y) + h)};
+    const qreal tileX = dev.t.m11() / f, tileY = dev.t.m22() / f;
+    const int dw = ex[3] - ex[0], dh = ey[3] - ey[0];
+    useDevicePixels(p);
+    // The same conditions as for one blit at ratio 1, in device pixels; a clip does not
+    // matter here since the repeated centre is a fill, not tiles that replace the clip.
+    const QPaintEngine *engine = p->paintEngine();
+    const bool compose = g_caching.load(std::memory_order_relaxed) && L >= 0 && R >= 0 && T >= 0 && B >= 0 &&
+                         L + R < w && T + B < h && sx[1] < sx[2] && sy[1] < sy[2] && dw > 0 && dh > 0 &&
+                         qint64(dw) * dh * kBytesPerPixel <= kMaxComposedBytes && engine &&
+                         engine->type() == QPaintEngine::Raster && blendsExactly(engine->paintDevice()) &&
+                         p->opacity() == 1.0 && p->compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (compose) {
+        const qreal rx[4] = {0, qreal(ex[1] - ex[0]), qreal(ex[2] - ex[0]), qreal(dw)};
+        const qreal ry[4] = {0, qreal(ey[1] - ey[0]), qreal(ey[2] - ey[0]), qreal(dh)};
+        NineKey key{img.cacheKey(), 0, L, R, T, B, w, h, repeatCenter, int(p->renderHints())};
+        key.scale = dev.t.m11() * 1024 + dev.t.m22(); // both scales, as one number
+        const int edges[6] = {ex[1] - ex[0], ex[2] - ex[0], dw, ey[1] - ey[0], ey[2] - ey[0], dh};
+        std::copy(edges, edges + 6, key.edges);
+        const QImage composed = composedImage(key, QSize(dw, dh), p->renderHints(), [&](QPainter *cp) {
+            drawSlices(cp, img, rx, ry, sx, sy, L, R, T, B, repeatCenter, tileX, tileY);
+        });
+        if (!composed.isNull()) {
+            p->drawImage(QPoint(ex[0], ey[0]), composed);
+            p->restore();
+            return;
+        }
+    }
+    const qreal dx[4] = {qreal(ex[0]), qreal(ex[1]), qreal(ex[2]), qreal(ex[3])};
+    const qreal dy[4] = {qreal(ey[0]), qreal(ey[1]), qreal(ey[2]), qreal(ey[3])};
+    drawSlices(p, img, dx, dy, sx, sy, L, R, T, B, repeatCenter, tileX, tileY);
+    p->restore();
+}
+
+} // namespace
+
 void StylePainter::drawImageStyle(QPainter *p, const QString &image, int left, int right, int top, int bottom,
                                   bool repeatCenter, int x, int y, int w, int h)
 {
     if (!usable(p) || w <= 0 || h <= 0)
         return;
+    const qreal ratio = deviceRatio(p);
+    if (ratio > 1.0) {
+        const QImage dense = SkinStore::instance().findImageForRatio(image, ratio);
+        if (!dense.isNull())
+            drawNineSliceDense(p, dense, left, right, top, bottom, repeatCenter, x, y, w, h);
+        return;
+    }
     const QImage *found = SkinStore::instance().findImage(image);
     if (!found || found->isNull())
         return;
     if (composable(p, *found, left, right, top, bottom, repeatCenter, w, h)) {
         const NineKey key{found->cacheKey(), quintptr(found), left, right, top, bottom, w, h, repeatCenter,
                           int(p->renderHints())};
-        QImage composed;
-        {
-            PaintCaches &c = caches();
-            QMutexLocker lock(&c.mutex);
-            if (const QImage *hit = c.composed.object(key))
-                composed = *hit;
-        }
+        const QImage composed = composedImage(key, QSize(w, h), p->renderHints(), [&](QPainter *cp) {
+            drawNineSlice(cp, *found, left, right, top, bottom, repeatCenter, 0, 0, w, h);
+        });
         if (composed.isNull()) {
-            composed = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-            if (composed.isNull()) {
-                drawNineSlice(p, *found, left, right, top, bottom, repeatCenter, x, y, w, h);
-                return;
-            }
-            composed.fill(0);
-            {
-                QPainter cp(&composed);
-                cp.setRenderHints(p->renderHints());
-                drawNineSlice(&cp, *found, left, right, top, bottom, repeatCenter, 0, 0, w, h);
-            }
-            PaintCaches &c = caches();
-            QMutexLocker lock(&c.mutex);
-            const int cost = int(composed.sizeInBytes() / kBytesPerKiB) + 1;
-            c.composed.insert(key, new QImage(composed), cost);
+            drawNineSlice(p, *found, left, right, top, bottom, repeatCenter, x, y, w, h);
+            return;
         }
         p->drawImage(QPoint(x, y), composed);
         return;
@@ -414,7 +598,29 @@ void StylePainter::drawIcon(QPainter *p, const QString &image, const IconPlaceme
         return;
     const int left = placeAlong(place.hor, x, w, img->width());
     const int top = placeAlong(place.ver, y, h, img->height());
+    const qreal ratio = deviceRatio(p);
+    if (ratio > 1.0) {
+        // The 1x image's size is the logical one, whichever pixels fill it.
+        drawScaled(p, SkinStore::instance().findImageForRatio(image, ratio),
+                   QRectF(left + place.x, top + place.y, img->width(), img->height()));
+        return;
+    }
     p->drawImage(QPoint(left + place.x, top + place.y), *img);
+}
+
+void StylePainter::drawWholeImage(QPainter *p, const QString &image, const QRect &target)
+{
+    if (!usable(p))
+        return;
+    const QImage *img = SkinStore::instance().findImage(image);
+    if (!img || img->isNull())
+        return;
+    const qreal ratio = deviceRatio(p);
+    if (ratio > 1.0) {
+        drawScaled(p, SkinStore::instance().findImageForRatio(image, ratio), QRectF(target));
+        return;
+    }
+    p->drawImage(target, *img, QRect(0, 0, img->width(), img->height()));
 }
 
 void StylePainter::drawText(QPainter *p, const QString &text, const FontRecord &font, const QRect &r)

@@ -1,6 +1,9 @@
 #pragma once
 // The painting helpers every control's draw uses. They draw only through the
 // painter and rectangle they are given, and look images up in the skin store.
+// Sizes, margins and positions are logical pixels; on a device whose
+// devicePixelRatioF() is above 1 images come from their density variants
+// (name@2x.png) and are scaled smoothly, on whole device pixels.
 #include "skin/stylerecords.h"
 
 #include <QFont>
@@ -21,6 +24,8 @@ public:
                                bool repeatCenter, int x, int y, int w, int h);
     static void drawIcon(QPainter *p, const QString &image, const IconPlacement &place, const QRect &r);
     static void drawIcon(QPainter *p, const QString &image, const IconPlacement &place, int x, int y, int w, int h);
+    // The whole image scaled over `target`.
+    static void drawWholeImage(QPainter *p, const QString &image, const QRect &target);
     static void drawText(QPainter *p, const QString &text, const FontRecord &font, int x, int y, int w, int h,
                          bool horizontal);
     static void drawText(QPainter *p, const QString &text, const FontRecord &font, const QRect &r);
