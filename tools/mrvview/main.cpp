@@ -181,6 +181,14 @@ int main(int argc, char **argv)
     if ((!hasDisplay() || shots) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform);
 
+    // The scale must be known before the application reads its screens. A bad value is
+    // left to the option parser, which reports it.
+    QString scaleText;
+    qreal scale = 1.0;
+    QString scaleError;
+    if (rawOption(rawArgs, QStringLiteral("--scale"), &scaleText) && parseScale(scaleText, scale, scaleError))
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+
     QApplication app(argc, argv);
 
     Options options;

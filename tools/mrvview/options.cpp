@@ -50,6 +50,18 @@ bool parseSubPage(const QString &arg, SubPageRequest &out, QString &error)
 
 } // namespace
 
+bool parseScale(const QString &text, qreal &out, QString &error)
+{
+    bool ok = false;
+    const qreal value = text.toDouble(&ok);
+    if (!ok || !(value >= MinScale && value <= MaxScale)) {
+        error = QStringLiteral("--scale '%1': expected a number from %2 to %3").arg(text).arg(MinScale).arg(MaxScale);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool parseOptions(const QStringList &args, Options &out, QString &error)
 {
     bool onlyPages = false;
@@ -129,6 +141,11 @@ bool parseOptions(const QStringList &args, Options &out, QString &error)
             if (!error.isEmpty())
                 return false;
             out.screenshot = value;
+            continue;
+        }
+        if (takeValue(QStringLiteral("--scale"), args, i, value, error)) {
+            if (!error.isEmpty() || !parseScale(value, out.scale, error))
+                return false;
             continue;
         }
         if (takeValue(QStringLiteral("--sub"), args, i, value, error)) {
@@ -232,8 +249,9 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: mrvview [--skin ZIP_OR_DIR] [--sub ID:CHILD:PAGE]... [--design-preview]\n"
-        "               [--watch | --screenshot FILE.png] PAGE [PAGE ...]\n"
-        "       mrvview --skin ZIP_OR_DIR [--design-preview] --shots DIR [--states] [PAGE ...]\n"
+        "               [--scale F] [--watch | --screenshot FILE.png] PAGE [PAGE ...]\n"
+        "       mrvview --skin ZIP_OR_DIR [--design-preview] [--scale F] --shots DIR [--states]\n"
+        "               [PAGE ...]\n"
         "       mrvview --version\n"
         "\n"
         "Previews MrvPageKit pages: loads the library, loads the skin, builds each PAGE as a\n"
@@ -266,6 +284,10 @@ QString usageText()
         "                       control put into it by its own state handling (a mouse enter,\n"
         "                       a mouse press, disabled, checked), to DIR/<page>.normal.png,\n"
         "                       .hover.png, .pressed.png, .disabled.png and .checked.png.\n"
+        "  --scale F            show and render at F device pixels per logical pixel (1 to 4,\n"
+        "                       for example 1.5 or 2): the windows keep their logical size, a\n"
+        "                       screenshot has F times the pixels and skin images come from\n"
+        "                       their @2x-style density variants. Sets QT_SCALE_FACTOR.\n"
         "  --version            print the version.\n"
         "  -h, --help           show this text.\n"
         "\n"

@@ -30,6 +30,7 @@ struct Options {
     bool version = false;
     QString shotsDir;
     bool states = false; // --shots: one PNG per page and visual state
+    qreal scale = 1.0; // device pixels per logical pixel (--scale); set as QT_SCALE_FACTOR
     // Internal, set by mrvview itself when it starts its next process:
     QVector<QPoint> positions; // window positions to restore, one per page
     QString cleanupDir;        // temporary copy of the executable to remove
@@ -40,6 +41,11 @@ struct Options {
 constexpr char PositionsOption[] = "--internal-positions";
 constexpr char CleanupOption[] = "--internal-cleanup";
 constexpr char WatchShotOption[] = "--internal-watch-shot";
+
+// --scale F: from 1 (plain) to 4 (the largest density variant a skin may ship).
+constexpr qreal MinScale = 1.0;
+constexpr qreal MaxScale = 4.0;
+bool parseScale(const QString &text, qreal &out, QString &error);
 
 // Parses the arguments after the program name. False with `error` set on a bad command line.
 bool parseOptions(const QStringList &arguments, Options &out, QString &error);

@@ -4,6 +4,10 @@
 The PNGs are committed; run this again after changing a drawing. Needs PyQt5 only and
 no display. Nine-slice images are drawn at their smallest useful size: their corners
 are the slices' margins named in style.json, and their centres stretch.
+
+Every image is drawn twice: at 1x as NAME.png and at twice the pixels as NAME@2x.png,
+the density variant that high-density screens show. Drawings are in logical pixels;
+the painter's scale makes the variant.
 """
 import math
 import os
@@ -24,21 +28,28 @@ ACCENT = QColor("#2f6fdf")     # icons under the mouse, current item
 WHITE = QColor("#ffffff")
 SHADOW = 8                     # width of the window's drop shadow (page margin)
 RADIUS = 10                    # corner radius of the window panel
+SCALE = 1                      # device pixels per logical pixel of the images being drawn
 
 
 def image(w, h):
-    img = QImage(w, h, QImage.Format_ARGB32_Premultiplied)
+    """An image of w x h logical pixels (SCALE times as many device pixels)."""
+    img = QImage(w * SCALE, h * SCALE, QImage.Format_ARGB32_Premultiplied)
     img.fill(Qt.transparent)
     return img
 
 
 def save(img, name):
+    if SCALE != 1:
+        base, ext = os.path.splitext(name)
+        name = "%s@%dx%s" % (base, SCALE, ext)
     img.convertToFormat(QImage.Format_ARGB32).save(os.path.join(OUT, name), "PNG")
 
 
 def painter(img):
     p = QPainter(img)
     p.setRenderHint(QPainter.Antialiasing)
+    if SCALE != 1:
+        p.scale(SCALE, SCALE)
     return p
 
 
@@ -95,10 +106,11 @@ def strip(name, top_rounded, colors, line=None):
     g.setColorAt(1, QColor(colors[1]))
     p.fillPath(path, QBrush(g))
     if line:
+        # One whole logical pixel row, at any scale.
         p.setRenderHint(QPainter.Antialiasing, False)
-        p.setPen(QColor(line))
         y = h - 1 if top_rounded else 0
-        p.drawLine(RADIUS // 2 if not top_rounded else 0, y, w - 1, y)
+        x = RADIUS // 2 if not top_rounded else 0
+        p.fillRect(QRectF(x, y, w - x, 1), QColor(line))
     p.end()
     save(img, name)
 
@@ -375,8 +387,14 @@ def person_avatar(name, size, back, figure):
 
 
 def main():
+    global SCALE
     app = QGuiApplication(sys.argv)  # noqa: F841 (fonts and painting need it)
     os.makedirs(OUT, exist_ok=True)
+    for SCALE in (1, 2):
+        draw_all()
+
+
+def draw_all():
 
     window_frame()
     strip("caption.png", True, ("#24344f", "#1c2a40"))
