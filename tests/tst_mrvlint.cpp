@@ -90,6 +90,8 @@ private slots:
     void archivePastLimits();
     void demoSkinIsClean_data();
     void demoSkinIsClean();
+    void densityVariants_data();
+    void densityVariants();
 
 private:
     QString makeSkin(const QString &name, const QMap<QString, QByteArray> &files);
@@ -687,6 +689,71 @@ void TstMrvLint::demoSkinIsClean()
     QFETCH(QString, skin);
     const Lint r = runLint({QStringLiteral("--strict"), skin});
     QVERIFY2(r.exitCode == 0, qPrintable(r.raw));
+}
+
+void TstMrvLint::densityVariants_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("message"); // empty: no diagnostic
+    QTest::addColumn<bool>("archive");
+    for (const bool archive : {false, true}) {
+        const char *in = archive ? "archive" : "directory";
+        QTest::addRow("%s: 2x", in) << "images/ok@2x.png" << QSize(16, 16) << QString() << archive;
+        QTest::addRow("%s: 1.5x", in) << "images/ok@1.5x.png" << QSize(12, 12) << QString() << archive;
+        QTest::addRow("%s: not twice the base", in)
+            << "images/ok@2x.png" << QSize(15, 16)
+            << "the density variant is 15x16, not 2 times its base image \"images/ok.png\" (8x8); it is not used"
+            << archive;
+        QTest::addRow("%s: no base", in) << "images/logo@2x.png" << QSize(16, 16)
+                                         << "the density variant has no base image \"images/logo.png\"" << archive;
+        QTest::addRow("%s: unknown factor", in)
+            << "images/ok@5x.png" << QSize(40, 40) << "the density variant factor 5 is not one the library looks for"
+            << archive;
+    }
+}
+
+void TstMrvLint::densityVariants()
+{
+    QFETCH(QString, variant);
+    QFETCH(QSize, size);
+    QFETCH(QString, message);
+    QFETCH(bool, archive);
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(img.save(&buffer, "PNG"));
+    QString skin = makeSkin(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                .remove(QLatin1Char(':')),
+                            {{QStringLiteral("style.json"), QByteArray(kStyle)},
+                             {QStringLiteral("main.json"), QByteArray(kPage)}, {variant, png}});
+    if (archive) {
+        MrvTest::ZipBuilder zip;
+        for (const QString &name : {QStringLiteral("style.json"), QStringLiteral("main.json"),
+                                    QStringLiteral("images/ok.png"), variant}) {
+            QFile f(skin + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            zip.add(name.toUtf8(), f.readAll());
+        }
+        skin += QStringLiteral(".zip");
+        QVERIFY(MrvTest::writeBytes(skin, zip.build()));
+    }
+    const Lint r = runLint({QStringLiteral("--json"), QStringLiteral("--strict"), skin});
+    if (message.isEmpty()) {
+        QVERIFY2(r.exitCode == 0 && r.diagnostics.isEmpty(), qPrintable(r.raw));
+        return;
+    }
+    bool found = false;
+    for (const QJsonValue &v : r.diagnostics) {
+        const QJsonObject d = v.toObject();
+        found = found || (d.value(QStringLiteral("file")).toString() == variant &&
+                          d.value(QStringLiteral("message")).toString().contains(message));
+    }
+    QVERIFY2(found, qPrintable(QStringLiteral("no \"%1\" for %2 in\n%3").arg(message, variant, r.raw)));
+    QCOMPARE(r.diagnostics.size(), 1);
+    QCOMPARE(r.exitCode, 1);
 }
 
 QTEST_MAIN(TstMrvLint)

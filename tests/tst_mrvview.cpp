@@ -69,6 +69,8 @@ private slots:
     void screenshot_data();
     void screenshot();
     void screenshotWithoutDisplay();
+    void scaledRendering_data();
+    void scaledRendering();
     void failures_data();
     void failures();
     void subPages_data();
@@ -146,6 +148,46 @@ void TstMrvView::screenshotWithoutDisplay()
     QCOMPARE(QImage(png).size(), QSize(300, 200));
 }
 
+void TstMrvView::scaledRendering_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("shots");
+    for (const bool shots : {false, true}) {
+        QTest::addRow("2%s", shots ? " --shots" : "") << QStringLiteral("2") << shots;
+        QTest::addRow("1.5%s", shots ? " --shots" : "") << QStringLiteral("1.5") << shots;
+    }
+}
+
+void TstMrvView::scaledRendering()
+{
+    QFETCH(QString, scale);
+    QFETCH(bool, shots);
+    // Headless, as CI runs it: the window keeps its logical size, the PNG has the pixels.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString png = m_tmp.filePath(QStringLiteral("scaled-%1.png").arg(tag));
+    QStringList args{QStringLiteral("--skin"), m_fixture, QStringLiteral("--scale"), scale};
+    if (shots) {
+        const QString dir = m_tmp.filePath(QStringLiteral("scaled-%1").arg(tag));
+        args << QStringLiteral("--shots") << dir << QStringLiteral("host");
+        png = dir + QStringLiteral("/host.png");
+    } else {
+        args << QStringLiteral("--screenshot") << png << QStringLiteral("host");
+    }
+    const Run r = runView(args, env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QImage image(png);
+    const qreal f = scale.toDouble();
+    QCOMPARE(image.size(), QSize(qRound(300 * f), qRound(200 * f)));
+    // The panel (10,10 200x100 logical) lands on f times its place.
+    QCOMPARE(image.pixel(qRound(12 * f), qRound(12 * f)), 0xff336699u);
+    QCOMPARE(image.pixel(qRound(209 * f), qRound(109 * f)), 0xff336699u);
+    QVERIFY(image.pixel(qRound(211 * f), qRound(111 * f)) != 0xff336699u);
+}
+
 void TstMrvView::failures_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -185,6 +227,9 @@ void TstMrvView::failures_data()
                              << QStringLiteral("PAGE");
     QTest::newRow("option without value") << QStringList{QStringLiteral("main"), QStringLiteral("--screenshot")}
                                           << QString() << 2 << QStringLiteral("--screenshot");
+    for (const char *bad : {"0.5", "5", "two", "nan"})
+        QTest::addRow("--scale %s", bad) << QStringList{QStringLiteral("--scale"), QLatin1String(bad), QStringLiteral("main")}
+                                         << QString() << 2 << QStringLiteral("--scale '%1'").arg(QLatin1String(bad));
     QTest::newRow("malformed --sub") << QStringList{QStringLiteral("--sub"), QStringLiteral("x:panel"),
                                                     QStringLiteral("main")}
                                      << QString() << 2 << QStringLiteral("x:panel");

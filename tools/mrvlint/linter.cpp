@@ -424,6 +424,7 @@ bool Linter::lint(const QString &skin, const QStringList &pages)
     m_diagnostics.clear();
     if (!openSkin(skin))
         return false;
+    lintDensityVariants();
 
     QStringList files;
     if (pages.isEmpty()) {

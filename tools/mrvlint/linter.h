@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -71,6 +72,9 @@ private:
     void checkRecordName(const JNode &at, const QString &name, bool wantStyle, bool wantFont, const QString &where,
                          const KeyContext &ctx);
     void checkImage(const JNode &at, const QString &name);
+    void lintDensityVariants();
+    QSize skinImageSize(const QString &file) const;
+    bool skinHasFile(const QString &file) const;
     void checkColour(const JNode &at, const std::string &text, bool styleRecord);
     void reportDuplicateKeys(const JNode &object);
     // accesscheck.cpp: a control a screen reader could not name; the page's focus look.
