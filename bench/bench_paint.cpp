@@ -1,6 +1,8 @@
 // Painting: a page of 200 buttons with a nine-slice image look rendered to a
 // QImage, against 200 QPushButtons skinned with a Qt style sheet border-image of
-// the same image and margins. Then the item views: a table and a template list of
+// the same image and margins. The same page on a high-density image (device pixel
+// ratio 2 and 1.5) against ratio 1, and at ratio 2 with the image's @2x variant
+// against a copy of the page whose image has none (the 1x image scaled). Then the item views: a table and a template list of
 // 10,000 rows, the visible rows painted at the top and at the end.
 #include "benchutil.h"
 
@@ -50,6 +52,7 @@ struct Fixture {
     QTemporaryDir dir;
     QString imagePath;
     std::unique_ptr<MrvQtLib::MrvQWindow> skinned;
+    std::unique_ptr<MrvQtLib::MrvQWindow> withoutVariant; // its image has no @2x
     std::unique_ptr<QWidget> styled;
 
     Fixture()
@@ -61,10 +64,12 @@ struct Fixture {
             f.write(png);
         f.close();
 
-        char style[1024];
+        char style[2048];
         std::snprintf(style, sizeof style,
                       "{\"style\": [\n"
                       " {\"type\": 1, \"name\": \"nine\", \"drawImg\": true, \"img\": \"images/btn.png\", "
+                      "\"margin\": [%d, %d, %d, %d]},\n"
+                      " {\"type\": 1, \"name\": \"nine1x\", \"drawImg\": true, \"img\": \"images/btn1x.png\", "
                       "\"margin\": [%d, %d, %d, %d]},\n"
                       " {\"type\": 1, \"name\": \"row\", \"drawImg\": false, \"clr\": \"fff0f4f8\"},\n"
                       " {\"type\": 1, \"name\": \"rowSel\", \"drawImg\": false, \"clr\": \"ff3a78c8\"},\n"
@@ -74,7 +79,7 @@ struct Fixture {
                       " {\"type\": 2, \"name\": \"cellfont\", \"clr\": \"ff202020\", \"hor\": 0, \"ver\": 1, "
                       "\"x\": 4, \"size\": 12}\n"
                       "]}\n",
-                      kMargin, kMargin, kMargin, kMargin);
+                      kMargin, kMargin, kMargin, kMargin, kMargin, kMargin, kMargin, kMargin);
 
         QByteArray page = "{\"w\": " + QByteArray::number(kWindowW) + ", \"h\": " + QByteArray::number(kWindowH) +
                           ", \"elements\": [\n";
@@ -92,13 +97,19 @@ struct Fixture {
         QVector<PackedFile> files;
         files.append(packFile("style.json", style, true));
         files.append(packFile("images/btn.png", png));
+        files.append(packFile("images/btn@2x.png", makeButtonPng(2 * kImageW, 2 * kImageH)));
+        files.append(packFile("images/btn1x.png", png));
         files.append(packFile("pages/buttons.json", page));
+        files.append(packFile("pages/buttons1x.json", QByteArray(page).replace("[\"nine\", 0, 0]", "[\"nine1x\", 0, 0]")));
         static const QByteArray archive = writeArchive(files, QByteArray());
         MrvQtLib::SkinStore::instance().loadSkinArchiveFromMemory(archive.constData(), archive.size());
 
         skinned.reset(new MrvQtLib::MrvQWindow());
         MrvQtLib::buildPage(skinned.get(), QStringLiteral("pages/buttons"));
         skinned->show();
+        withoutVariant.reset(new MrvQtLib::MrvQWindow());
+        MrvQtLib::buildPage(withoutVariant.get(), QStringLiteral("pages/buttons1x"));
+        withoutVariant->show();
 
         // The reference: plain QPushButtons under one style sheet with the same
         // image, the same nine-slice margins, the same text and font size.
@@ -127,9 +138,10 @@ Fixture &fixture()
     return *fx;
 }
 
-void renderLoop(benchmark::State &state, QWidget *w)
+void renderLoop(benchmark::State &state, QWidget *w, qreal ratio = 1.0)
 {
-    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(w->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(0);
     w->render(&image); // first paint: image decode, style sheet and font caches
     for (auto _ : state) {
@@ -141,6 +153,17 @@ void renderLoop(benchmark::State &state, QWidget *w)
 void BM_PaintSkinButtons(benchmark::State &state)
 {
     renderLoop(state, fixture().skinned.get());
+}
+
+// Argument: the device pixel ratio in tenths.
+void BM_PaintSkinButtonsDense(benchmark::State &state)
+{
+    renderLoop(state, fixture().skinned.get(), state.range(0) / 10.0);
+}
+
+void BM_PaintSkinButtonsNoVariant(benchmark::State &state)
+{
+    renderLoop(state, fixture().withoutVariant.get(), state.range(0) / 10.0);
 }
 
 void BM_PaintStyleSheetButtons(benchmark::State &state)
@@ -290,6 +313,36 @@ void setup()
     paint.reference = "BM_PaintStyleSheetButtons";
     paint.goalValue = 0.7;
     addFigure(paint);
+
+    benchmark::RegisterBenchmark("BM_PaintSkinButtonsDense", BM_PaintSkinButtonsDense)
+        ->Arg(10)
+        ->Arg(15)
+        ->Arg(20)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PaintSkinButtonsNoVariant", BM_PaintSkinButtonsNoVariant)
+        ->Arg(20)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMillisecond);
+    // Four times the pixels at ratio 2, 2.25 times at 1.5: the cost may grow by that, plus a tenth.
+    Figure dense;
+    dense.label = "3 paint 200 nine-slice buttons at ratio 2 (@2x image) vs ratio 1";
+    dense.ours = "BM_PaintSkinButtonsDense/20";
+    dense.reference = "BM_PaintSkinButtonsDense/10";
+    dense.goalValue = 4.4;
+    addFigure(dense);
+    Figure fractional;
+    fractional.label = "3 paint 200 nine-slice buttons at ratio 1.5 vs ratio 1";
+    fractional.ours = "BM_PaintSkinButtonsDense/15";
+    fractional.reference = "BM_PaintSkinButtonsDense/10";
+    fractional.goalValue = 2.5;
+    addFigure(fractional);
+    Figure variant;
+    variant.label = "3 ratio 2: buttons with an @2x image vs the 1x image scaled";
+    variant.ours = "BM_PaintSkinButtonsDense/20";
+    variant.reference = "BM_PaintSkinButtonsNoVariant/20";
+    variant.goalValue = 1.1;
+    addFigure(variant);
 
     const std::string viewGoal = "1.00 +- 0.10";
 #ifdef MRV_BENCH_TABLE
