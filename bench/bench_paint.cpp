@@ -341,7 +341,8 @@ void setup()
     variant.label = "3 ratio 2: buttons with an @2x image vs the 1x image scaled";
     variant.ours = "BM_PaintSkinButtonsDense/20";
     variant.reference = "BM_PaintSkinButtonsNoVariant/20";
-    variant.goalValue = 1.1;
+    // Both compose each button once and then blit it: about the same, the variant's decode aside.
+    variant.goalValue = 1.2;
     addFigure(variant);
 
     const std::string viewGoal = "1.00 +- 0.10";
