@@ -10,11 +10,10 @@
 #include "skin/stylepainter.h"
 #include "testutil.h"
 #include "testutil_zip.h"
-#include "views/tableview.h"
 
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QtMath>
 #include <QtTest>
 #include <iterator>
@@ -142,6 +141,7 @@ private slots:
     void fractionalNineSliceHasNoSeam_data();
     void fractionalNineSliceHasNoSeam();
     void composedCacheKeyedByRatio();
+    void turnedTextHasDevicePixels();
 
 private:
     MrvTest::SkinDir m_skin;
@@ -328,7 +328,10 @@ void TestDensity::imageKindsUseVariant_data()
             {"type":"qtscrollbar","w":16,"style":[["green",0,0],["green",0,2],["green",0,6],["green",0,10]],
              "attr":{"upicon":"mark.png","downicon":"mark.png","thumbicon":"mark.png"}}]})"},
         {"combo arrow", R"({"type":"qtcombobox","x":10,"y":10,"w":80,"h":20,"attr":{"btnIcon":"mark.png"}})"},
-        {"table check marks", R"({"type":"qtdatagrid","name":"grid","x":10,"y":10,"w":120,"h":90,
+        {"template list image", R"({"type":"qtlistview","name":"rows","x":10,"y":10,"w":100,"h":80,
+            "attr":{"itemHeight":20},"child":[{"type":"qtcontainer","x":0,"y":0,"w":100,"h":20,"child":[
+              {"type":"qtpicture","x":3,"y":5,"w":8,"h":8,"attr":{"path":"mark.png","fill":false}}]}]})"},
+        {"table check marks", R"({"type":"qtdatagrid","name":"rows","x":10,"y":10,"w":120,"h":90,
             "attr":{"checkstyle":true,"checkedImg":"mark.png","uncheckImg":"mark.png"}})"},
         {"image centred", R"({"type":"qtpicture","x":10,"y":10,"w":30,"h":20,"attr":{"path":"mark.png","fill":false}})"},
         {"image stretched", R"({"type":"qtpicture","x":10,"y":10,"w":30,"h":20,"attr":{"path":"mark.png"}})", false},
@@ -348,8 +351,8 @@ void TestDensity::imageKindsUseVariant()
     QStandardItemModel model(3, 2);
     for (int r = 0; r < 3; ++r)
         model.setItem(r, 1, new QStandardItem(QStringLiteral("row")));
-    if (auto *table = page.window->findChild<QTableView *>())
-        table->setModel(&model);
+    if (auto *view = page.window->findChild<QAbstractItemView *>(QStringLiteral("rows")))
+        view->setModel(&model);
     page.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
 
@@ -495,6 +498,34 @@ void TestDensity::composedCacheKeyedByRatio()
                          qPrintable(QStringLiteral("ratio %1, format %2, round %3").arg(ratios[i]).arg(format).arg(round)));
     }
     QVERIFY(StylePainter::cachingEnabled());
+}
+
+void TestDensity::turnedTextHasDevicePixels()
+{
+    // A plain 2x upscale has every aligned 2x2 block of one colour; text laid out at the
+    // device's pixels has detail inside the blocks, as horizontal text does.
+    FontRecord font;
+    font.color = Qt::black;
+    font.size = 14;
+    auto detailedBlocks = [&](bool horizontal) {
+        QImage img = canvas(40, 80, 2.0);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            StylePainter::drawText(&p, QStringLiteral("Mw"), font, 0, 0, 40, 80, horizontal);
+        }
+        int detailed = 0;
+        for (int y = 0; y + 1 < img.height(); y += 2)
+            for (int x = 0; x + 1 < img.width(); x += 2) {
+                const QRgb c = img.pixel(x, y);
+                detailed += img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c;
+            }
+        return detailed;
+    };
+    const int turned = detailedBlocks(false);
+    const int plain = detailedBlocks(true);
+    QVERIFY2(plain > 0 && turned * 2 > plain,
+             qPrintable(QStringLiteral("blocks with detail: horizontal %1, turned %2").arg(plain).arg(turned)));
 }
 
 QTEST_MAIN(TestDensity)

@@ -21,6 +21,7 @@
 #include <QPen>
 #include <QRectF>
 #include <QTextOption>
+#include <QtMath>
 
 #include <atomic>
 #include <cmath>
@@ -280,6 +281,8 @@ bool composable(QPainter *p, const QImage &img, int L, int R, int T, int B, bool
 // device pixels, rounded the same way for the edges that neighbouring slices share, so
 // that they meet without a seam or an overlap. At ratio 1 none of this runs.
 
+// Turned text is laid out on an image of at most this many pixels per logical pixel.
+constexpr qreal kMaxTurnedTextRatio = 4.0;
 // Device coordinates are kept well inside int before rounding (skins may state any size).
 constexpr qreal kMaxDeviceCoordinate = 1e9;
 
@@ -346,8 +349,11 @@ void drawSlices(QPainter *p, const QImage &img, const qreal x[4], const qreal y[
         return;
     }
     const QRectF d = target(1, 1);
-    const QRect s = source(1, 1).toRect();
-    if (d.width() <= 0 || d.height() <= 0 || s.width() <= 0 || s.height() <= 0)
+    const QRectF sf = source(1, 1).intersected(QRectF(img.rect()));
+    if (d.width() <= 0 || d.height() <= 0 || sf.width() <= 0 || sf.height() <= 0)
+        return;
+    const QRect s = sf.toRect();
+    if (s.isEmpty())
         return;
     // A pattern fill repeats without the seams that tiles at fractional positions leave.
     QImage tile = img.copy(s);
@@ -663,9 +669,16 @@ void StylePainter::drawText(QPainter *p, const QString &text, const FontRecord &
     // Turned text is laid out on its own image (h wide, w high) and that image is turned onto the target.
     if (w <= 0 || h <= 0 || qint64(w) * h > Limits::kMaxTurnedTextPixels)
         return;
-    QImage turned(h, w, QImage::Format_ARGB32);
+    // On a high-density device the text is laid out at its pixels, so it stays as sharp as
+    // horizontal text.
+    const qreal ratio = deviceRatio(p);
+    qreal scale = ratio > 1.0 ? std::min(ratio, kMaxTurnedTextRatio) : 1.0;
+    if (qreal(h) * scale > kMaxDeviceCoordinate || qreal(w) * scale > kMaxDeviceCoordinate)
+        scale = 1.0;
+    QImage turned(qCeil(h * scale), qCeil(w * scale), QImage::Format_ARGB32);
     if (turned.isNull()) // too large to allocate
         return;
+    turned.setDevicePixelRatio(scale);
     turned.fill(0);
     {
         QPainter ip(&turned);
