@@ -24,10 +24,10 @@ namespace MrvQtLib {
 // Density variants follow Qt's naming rule: "name@2x.png" beside "name.png" holds the
 // same picture with twice the pixels. These are the factors looked for; a larger
 // factor would cost memory without a screen to show it.
-constexpr qreal kVariantFactors[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+inline constexpr qreal kVariantFactors[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
 // Decoded variants are kept in a cache of this many bytes (least recently used go
 // first); a single variant larger than this is not used, its 1x image is scaled.
-constexpr int kVariantCacheBytes = 64 * 1024 * 1024;
+inline constexpr int kVariantCacheBytes = 64 * 1024 * 1024;
 
 struct SkinEntry {
     std::unique_ptr<char[]> data; // exactly `size` bytes, not terminated
@@ -100,6 +100,10 @@ private:
     SkinStore &operator=(const SkinStore &) = delete;
     class Private;
     friend class Private;
+    using SizeCheck = std::function<bool(const QSize &)>;
+    QImage decodeImage(const QString &name, const SizeCheck &accept = SizeCheck());
+    const QVector<qreal> &variantFactors(const QString &name);
+    void dropVariants();
 
     const SkinEntry *entry(const QString &name) const;
 
@@ -122,10 +126,6 @@ private:
     bool m_turnTimerPending = false;
     bool m_deferredImages = false;
     RepaintRequest m_repaintRequest = nullptr;
-    using SizeCheck = std::function<bool(const QSize &)>;
-    QImage decodeImage(const QString &name, const SizeCheck &accept = SizeCheck());
-    const QVector<qreal> &variantFactors(const QString &name);
-    void dropVariants();
 };
 
 // Start-of-scan markers of JPEG data (0 for anything else); a progressive JPEG of

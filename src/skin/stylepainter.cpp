@@ -53,15 +53,15 @@ struct NineKey {
     int left, right, top, bottom, w, h;
     bool repeatCenter;
     int hints;
-    // Above ratio 1 the pieces are composed in device pixels: the device scale and the
+    // Above ratio 1 the pieces are composed in device pixels: the device scales and the
     // inner edges relative to the outer ones (they depend on where the target lies).
-    qreal scale = 1.0;
+    qreal scaleX = 1.0, scaleY = 1.0;
     int edges[6] = {0, 0, 0, 0, 0, 0};
     bool operator==(const NineKey &o) const
     {
         return imageKey == o.imageKey && image == o.image && left == o.left && right == o.right && top == o.top &&
                bottom == o.bottom && w == o.w && h == o.h && repeatCenter == o.repeatCenter && hints == o.hints &&
-               scale == o.scale && std::equal(edges, edges + 6, o.edges);
+               scaleX == o.scaleX && scaleY == o.scaleY && std::equal(edges, edges + 6, o.edges);
     }
 };
 
@@ -77,7 +77,8 @@ uint qHash(const NineKey &k, uint seed = 0)
     seed = combine(seed, k.w);
     seed = combine(seed, k.h);
     seed = combine(seed, k.repeatCenter);
-    seed = combine(seed, k.scale);
+    seed = combine(seed, k.scaleX);
+    seed = combine(seed, k.scaleY);
     for (const int e : k.edges)
         seed = combine(seed, e);
     return combine(seed, k.hints);
@@ -538,7 +539,8 @@ void drawNineSliceDense(QPainter *p, const QImage &img, int L, int R, int T, int
         const qreal rx[4] = {0, qreal(ex[1] - ex[0]), qreal(ex[2] - ex[0]), qreal(dw)};
         const qreal ry[4] = {0, qreal(ey[1] - ey[0]), qreal(ey[2] - ey[0]), qreal(dh)};
         NineKey key{img.cacheKey(), 0, L, R, T, B, w, h, repeatCenter, int(p->renderHints())};
-        key.scale = dev.t.m11() * 1024 + dev.t.m22(); // both scales, as one number
+        key.scaleX = dev.t.m11();
+        key.scaleY = dev.t.m22();
         const int edges[6] = {ex[1] - ex[0], ex[2] - ex[0], dw, ey[1] - ey[0], ey[2] - ey[0], dh};
         std::copy(edges, edges + 6, key.edges);
         const QImage composed = composedImage(key, QSize(dw, dh), p->renderHints(), [&](QPainter *cp) {
