@@ -11,6 +11,7 @@
 #include "testutil.h"
 #include "testutil_zip.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QAbstractItemView>
@@ -179,6 +180,15 @@ void TestDensity::initTestCase()
     save(solid(8, 8, kBaseRed), "wrong.png");
     save(solid(15, 16, kVariantBlue), "wrong@2x.png");
     save(solid(16, 16, kVariantBlue), "orphan@2x.png");
+    save(solid(8, 8, kBaseRed), "cut.png");
+    QByteArray cut;
+    {
+        QBuffer buffer(&cut);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(checkerboard(16, 16, kVariantBlue, kVariantCyan).save(&buffer, "PNG"));
+    }
+    cut.chop(cut.size() / 2);
+    QVERIFY(!m_skin.addFile(QStringLiteral("images/cut@2x.png"), cut).isEmpty());
     QVERIFY(m_skin.load());
 }
 
@@ -261,6 +271,12 @@ void TestDensity::unusableVariants()
     const QImage wrong = store.findImageForRatio(QStringLiteral("wrong.png"), 2.0);
     QCOMPARE(wrong.size(), QSize(8, 8));
     QCOMPARE(wrong.devicePixelRatio(), 1.0);
+    // A damaged variant: the 1x image, and no second decode at the next paint.
+    QCOMPARE(store.findImageForRatio(QStringLiteral("cut.png"), 2.0).size(), QSize(8, 8));
+    const int decodes = store.decodeCount();
+    QCOMPARE(store.findImageForRatio(QStringLiteral("cut.png"), 2.0).size(), QSize(8, 8));
+    QCOMPARE(store.findImageForRatio(QStringLiteral("wrong.png"), 2.0).size(), QSize(8, 8));
+    QCOMPARE(store.decodeCount(), decodes);
     // No base: nothing, at any ratio, and nothing painted.
     QVERIFY(store.findImageForRatio(QStringLiteral("orphan.png"), 2.0).isNull());
     QImage img = canvas(20, 20, 2.0);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace MrvQtLib {
@@ -627,7 +628,11 @@ QImage SkinStore::findImageForRatio(const QString &name, qreal ratio)
             return *hit;
         if (m_failedVariants.contains(key))
             continue;
-        QImage image = decodeImage(variantName(name, f));
+        const QSize baseSize = base->size();
+        const auto fits = [&](const QSize &size) {
+            return variantSizeFits(baseSize, size, f) && qint64(size.width()) * size.height() * 4 <= kVariantCacheBytes;
+        };
+        QImage image = decodeImage(variantName(name, f), fits);
         if (image.isNull() || !variantSizeFits(base->size(), image.size(), f) ||
             image.sizeInBytes() > kVariantCacheBytes) {
             m_failedVariants.insert(key);
