@@ -97,6 +97,23 @@ void TstMrvView::initTestCase()
               R"({"w": 300, "h": 200, "elements": [
                    {"type": "qtbutton", "name": "panel", "x": 10, "y": 10, "w": 200, "h": 100,
                     "style": [["panel", 0, 0]]}]})");
+    // The panel of "host" and an icon with a density variant: red at 1x, a checkerboard of
+    // two blues at 2x.
+    writeFile(m_fixture + QStringLiteral("/dense.json"),
+              R"({"w": 300, "h": 200, "elements": [
+                   {"type": "qtbutton", "name": "panel", "x": 10, "y": 10, "w": 200, "h": 100,
+                    "style": [["panel", 0, 0]]},
+                   {"type": "qtbutton", "name": "icon", "x": 220, "y": 10, "w": 40, "h": 20,
+                    "style": [["panel", 0, 0]], "attr": {"iconPath": "images/dot.png"}}]})");
+    QVERIFY(QDir().mkpath(m_fixture + QStringLiteral("/images")));
+    QImage dot(8, 8, QImage::Format_ARGB32);
+    dot.fill(0xffc80000);
+    QVERIFY(dot.save(m_fixture + QStringLiteral("/images/dot.png")));
+    QImage dot2(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            dot2.setPixel(x, y, (x + y) % 2 ? 0xff0080ff : 0xff0000ff);
+    QVERIFY(dot2.save(m_fixture + QStringLiteral("/images/dot@2x.png")));
     writeFile(m_fixture + QStringLiteral("/inner.json"),
               R"({"elements": [{"type": "qtbutton", "name": "innerButton", "x": 5, "y": 5, "w": 50, "h": 20}]})");
     writeFile(m_fixture + QStringLiteral("/lastunknown.json"),
@@ -172,10 +189,10 @@ void TstMrvView::scaledRendering()
     QStringList args{QStringLiteral("--skin"), m_fixture, QStringLiteral("--scale"), scale};
     if (shots) {
         const QString dir = m_tmp.filePath(QStringLiteral("scaled-%1").arg(tag));
-        args << QStringLiteral("--shots") << dir << QStringLiteral("host");
-        png = dir + QStringLiteral("/host.png");
+        args << QStringLiteral("--shots") << dir << QStringLiteral("dense");
+        png = dir + QStringLiteral("/dense.png");
     } else {
-        args << QStringLiteral("--screenshot") << png << QStringLiteral("host");
+        args << QStringLiteral("--screenshot") << png << QStringLiteral("dense");
     }
     const Run r = runView(args, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -186,6 +203,15 @@ void TstMrvView::scaledRendering()
     QCOMPARE(image.pixel(qRound(12 * f), qRound(12 * f)), 0xff336699u);
     QCOMPARE(image.pixel(qRound(209 * f), qRound(109 * f)), 0xff336699u);
     QVERIFY(image.pixel(qRound(211 * f), qRound(111 * f)) != 0xff336699u);
+    // The icon (centred: 236,16 8x8 logical) comes from its variant, one pixel per pixel at 2.
+    const QRect icon(qRound(236 * f), qRound(16 * f), qRound(8 * f), qRound(8 * f));
+    for (int y = icon.top(); y <= icon.bottom(); ++y)
+        for (int x = icon.left(); x <= icon.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            QVERIFY2(qRed(c) == 0 && qBlue(c) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            if (f == 2.0)
+                QCOMPARE(c, (x + y) % 2 ? 0xff0080ffu : 0xff0000ffu);
+        }
 }
 
 void TstMrvView::failures_data()
