@@ -143,6 +143,7 @@ private slots:
     void fractionalNineSliceHasNoSeam();
     void composedCacheKeyedByRatio();
     void turnedTextHasDevicePixels();
+    void builtinMarksDrawnAtDeviceRatio();
 
 private:
     MrvTest::SkinDir m_skin;
@@ -542,6 +543,28 @@ void TestDensity::turnedTextHasDevicePixels()
     const int plain = detailedBlocks(true);
     QVERIFY2(plain > 0 && turned * 2 > plain,
              qPrintable(QStringLiteral("blocks with detail: horizontal %1, turned %2").arg(plain).arg(turned)));
+}
+
+void TestDensity::builtinMarksDrawnAtDeviceRatio()
+{
+    SkinStore &store = SkinStore::instance();
+    for (const auto &c : {std::make_pair(1.5, 2), std::make_pair(2.0, 2), std::make_pair(3.0, 3)}) {
+        const QImage mark = store.findImageForRatio(QStringLiteral("IDB_UNCHECK"), c.first);
+        QCOMPARE(mark.size(), QSize(16, 16) * c.second);
+        QCOMPARE(mark.devicePixelRatio(), qreal(c.second));
+    }
+    // The default check box at ratio 2: its square's lines are drawn at two device pixels,
+    // fully opaque; the 1x mark scaled up would blend every line pixel with its surroundings.
+    MrvTest::Page page = MrvTest::windowFromJson(R"({"w":60,"h":40,"elements":[
+        {"type":"qtcheckbox","x":10,"y":10,"w":40,"h":20}]})");
+    QVERIFY(page.last);
+    page.window->show();
+    const QImage img = render(page.window.get(), 2.0).convertToFormat(QImage::Format_ARGB32);
+    int opaqueLine = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            opaqueLine += img.pixel(x, y) == 0xffccccccu;
+    QVERIFY2(opaqueLine >= 150, qPrintable(QString::number(opaqueLine)));
 }
 
 QTEST_MAIN(TestDensity)

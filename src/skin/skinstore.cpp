@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace MrvQtLib {
@@ -150,6 +151,68 @@ int jpegScanCount(const QByteArray &data)
     jpegComplete(data, scans);
     return scans;
 }
+
+namespace {
+
+enum BuiltinKind { Unselect, Selected, Uncheck, Checked };
+const struct {
+    const char *name;
+    BuiltinKind kind;
+} kBuiltins[] = {
+    {"IDB_UNSELECT", Unselect},
+    {"IDB_SELECTED", Selected},
+    {"IDB_UNCHECK", Uncheck},
+    {"IDB_CHECKED", Checked},
+};
+
+int builtinKind(const QString &name)
+{
+    for (const auto &b : kBuiltins) {
+        if (name == QLatin1String(b.name))
+            return b.kind;
+    }
+    return -1;
+}
+
+// A built-in image at `factor` times its 16 pixels (1: the image every skin has seen).
+QImage drawBuiltin(BuiltinKind kind, int factor)
+{
+    QImage image(kBuiltinImageSize * factor, kBuiltinImageSize * factor, QImage::Format_ARGB32);
+    image.fill(0);
+    const QRect rect(kBuiltinRectOrigin, kBuiltinRectOrigin, kBuiltinRectSize, kBuiltinRectSize);
+    const QColor penColor = QColor::fromRgba(kBuiltinPenColor);
+    QPainter p(&image);
+    if (factor != 1)
+        p.scale(factor, factor);
+    p.setPen(QPen(penColor, 1));
+    switch (kind) {
+    case Unselect:
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.drawEllipse(rect);
+        break;
+    case Selected:
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.drawEllipse(rect);
+        p.setBrush(QBrush(penColor, Qt::SolidPattern));
+        p.drawEllipse(QPointF(kBuiltinDotCentre, kBuiltinDotCentre), kBuiltinDotRadius, kBuiltinDotRadius);
+        break;
+    case Uncheck:
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawRect(rect);
+        break;
+    case Checked: {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawRect(rect);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QPoint tick[] = {QPoint(4, 9), QPoint(8, 13), QPoint(14, 3)};
+        p.drawPolyline(tick, 3);
+        break;
+    }
+    }
+    return image;
+}
+
+} // namespace
 
 class SkinStore::Private {
 public:
@@ -610,6 +673,18 @@ QImage SkinStore::findImageForRatio(const QString &name, qreal ratio)
         return QImage();
     if (!(ratio > 1.0))
         return *base;
+    const int builtin = builtinKind(name);
+    if (builtin >= 0) {
+        // Drawn, not read: at the whole factor that covers the ratio.
+        const int factor = int(std::ceil(std::min(ratio, kVariantFactors[std::size(kVariantFactors) - 1])));
+        const QPair<QString, int> key(name, factorKey(factor));
+        if (const QImage *hit = m_variants.object(key))
+            return *hit;
+        QImage image = drawBuiltin(BuiltinKind(builtin), factor);
+        image.setDevicePixelRatio(factor);
+        m_variants.insert(key, new QImage(image), int(image.sizeInBytes()));
+        return image;
+    }
     const QVector<qreal> &factors = variantFactors(name);
     if (factors.isEmpty())
         return *base;
@@ -679,55 +754,12 @@ bool SkinStore::findFont(const QString &name, FontRecord &out) const
 
 void SkinStore::createBuiltinImages()
 {
-    enum Kind { Unselect, Selected, Uncheck, Checked };
-    const struct {
-        const char *name;
-        Kind kind;
-    } builtins[] = {
-        {"IDB_UNSELECT", Unselect},
-        {"IDB_SELECTED", Selected},
-        {"IDB_UNCHECK", Uncheck},
-        {"IDB_CHECKED", Checked},
-    };
-    const QRect rect(kBuiltinRectOrigin, kBuiltinRectOrigin, kBuiltinRectSize, kBuiltinRectSize);
-    const QColor penColor = QColor::fromRgba(kBuiltinPenColor);
-    for (const auto &b : builtins) {
+    for (const auto &b : kBuiltins) {
         const QString name = QString::fromLatin1(b.name);
         // Pointers to images already handed out must stay valid.
         if (m_images.contains(name))
             continue;
-        auto *image = new QImage(kBuiltinImageSize, kBuiltinImageSize, QImage::Format_ARGB32);
-        image->fill(0);
-        {
-            QPainter p(image);
-            p.setPen(QPen(penColor, 1));
-            switch (b.kind) {
-            case Unselect:
-                p.setRenderHint(QPainter::Antialiasing, true);
-                p.drawEllipse(rect);
-                break;
-            case Selected:
-                p.setRenderHint(QPainter::Antialiasing, true);
-                p.drawEllipse(rect);
-                p.setBrush(QBrush(penColor, Qt::SolidPattern));
-                p.drawEllipse(QPointF(kBuiltinDotCentre, kBuiltinDotCentre), kBuiltinDotRadius,
-                              kBuiltinDotRadius);
-                break;
-            case Uncheck:
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.drawRect(rect);
-                break;
-            case Checked: {
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.drawRect(rect);
-                p.setRenderHint(QPainter::Antialiasing, true);
-                const QPoint tick[] = {QPoint(4, 9), QPoint(8, 13), QPoint(14, 3)};
-                p.drawPolyline(tick, 3);
-                break;
-            }
-            }
-        }
-        m_images.insert(name, image);
+        m_images.insert(name, new QImage(drawBuiltin(b.kind, 1)));
     }
 }
 
