@@ -6,6 +6,7 @@
 //
 // Pages are rendered into QImages whose devicePixelRatio is set, as a window's back
 // buffer has it under QT_SCALE_FACTOR.
+#include "skin/paintcache.h"
 #include "skin/skinstore.h"
 #include "skin/stylepainter.h"
 #include "testutil.h"
@@ -505,16 +506,16 @@ void TestDensity::composedCacheKeyedByRatio()
     const qreal ratios[] = {2.0, 1.5, 1.0, 1.25, 2.0};
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
         QVector<QImage> straight;
-        StylePainter::setCachingEnabled(false);
+        setPaintCachingEnabled(false);
         for (const qreal r : ratios)
             straight.append(paint(r, format));
-        StylePainter::setCachingEnabled(true);
+        setPaintCachingEnabled(true);
         for (int round = 0; round < 2; ++round)
             for (int i = 0; i < int(std::size(ratios)); ++i)
                 QVERIFY2(paint(ratios[i], format) == straight[i],
                          qPrintable(QStringLiteral("ratio %1, format %2, round %3").arg(ratios[i]).arg(format).arg(round)));
     }
-    QVERIFY(StylePainter::cachingEnabled());
+    QVERIFY(paintCachingEnabled());
 }
 
 void TestDensity::turnedTextHasDevicePixels()
