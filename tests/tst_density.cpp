@@ -305,8 +305,8 @@ void TestDensity::variantCacheBoundedAndCounted()
     }
     SkinStore &store = SkinStore::instance();
     store.releaseSkin();
-    const qint64 builtins = store.decodedImageBytes(); // the built-in marks stay
-    QCOMPARE(builtins, qint64(4 * 4 * 16 * 16));
+    const qint64 builtins = store.decodedImageBytes(); // the 1x built-in marks are not counted
+    QCOMPARE(builtins, qint64(0));
     QVERIFY(big.load());
     const qint64 bases = builtins + qint64(kImages) * 1024 * 1024 * 4;
     for (int i = 0; i < kImages; ++i)

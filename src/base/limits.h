@@ -97,6 +97,17 @@ constexpr int kMaxTilesPerDraw = 4096;
 // Pixels of the image that turned (vertical) text is laid out on.
 constexpr qint64 kMaxTurnedTextPixels = qint64(16) * 1024 * 1024;
 
+// --- Density variants ----------------------------------------------------------
+
+// Largest density factor looked for ("name@4x.png"): no screen needs more, and the
+// pixels grow with its square.
+constexpr double kMaxVariantFactor = 4.0;
+
+// Decoded density variants are held in a cache of this many bytes, least recently
+// used first out, apart from the 1x images' budget; a variant larger than the cache
+// is not used (its 1x image is scaled instead).
+constexpr int kVariantCacheBytes = 64 * 1024 * 1024;
+
 // --- Helpers -----------------------------------------------------------------
 
 inline int clampSkinNumber(qint64 v)

@@ -2,6 +2,7 @@
 // The process-wide holder of the loaded skin: archive entries, the skin directory,
 // decoded images, and the style and font tables of style.json.
 #include "base/gbk.h"
+#include "base/limits.h"
 #include "skin/stylerecords.h"
 
 #include <QByteArray>
@@ -22,12 +23,10 @@ namespace Json { class Value; }
 namespace MrvQtLib {
 
 // Density variants follow Qt's naming rule: "name@2x.png" beside "name.png" holds the
-// same picture with twice the pixels. These are the factors looked for; a larger
-// factor would cost memory without a screen to show it.
-inline constexpr qreal kVariantFactors[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
-// Decoded variants are kept in a cache of this many bytes (least recently used go
-// first); a single variant larger than this is not used, its 1x image is scaled.
-inline constexpr int kVariantCacheBytes = 64 * 1024 * 1024;
+// same picture with twice the pixels. These are the factors looked for, up to
+// Limits::kMaxVariantFactor.
+inline constexpr qreal kVariantFactors[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, Limits::kMaxVariantFactor};
+using Limits::kVariantCacheBytes;
 
 struct SkinEntry {
     std::unique_ptr<char[]> data; // exactly `size` bytes, not terminated

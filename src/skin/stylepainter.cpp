@@ -283,7 +283,7 @@ bool composable(QPainter *p, const QImage &img, int L, int R, int T, int B, bool
 // that they meet without a seam or an overlap. At ratio 1 none of this runs.
 
 // Turned text is laid out on an image of at most this many pixels per logical pixel.
-constexpr qreal kMaxTurnedTextRatio = 4.0;
+constexpr qreal kMaxTurnedTextRatio = Limits::kMaxVariantFactor;
 // Device coordinates are kept well inside int before rounding (skins may state any size).
 constexpr qreal kMaxDeviceCoordinate = 1e9;
 
@@ -675,8 +675,8 @@ void StylePainter::drawText(QPainter *p, const QString &text, const FontRecord &
     // horizontal text.
     const qreal ratio = deviceRatio(p);
     qreal scale = ratio > 1.0 ? std::min(ratio, kMaxTurnedTextRatio) : 1.0;
-    if (qreal(h) * scale > kMaxDeviceCoordinate || qreal(w) * scale > kMaxDeviceCoordinate)
-        scale = 1.0;
+    if (qreal(w) * h * scale * scale > qreal(Limits::kMaxTurnedTextPixels))
+        scale = 1.0; // within the same pixel limit as at ratio 1
     QImage turned(qCeil(h * scale), qCeil(w * scale), QImage::Format_ARGB32);
     if (turned.isNull()) // too large to allocate
         return;
