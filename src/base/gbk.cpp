@@ -11,6 +11,14 @@ static QTextCodec *gbkCodec()
     return codec;
 }
 
+static bool isAscii(const char *bytes, int length)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < length; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any < 0x80;
+}
+
 QString toGbkString(const char *bytes)
 {
     if (!bytes)
@@ -26,6 +34,10 @@ QString toGbkString(const char *bytes, int length)
     const void *nul = std::memchr(bytes, 0, size_t(length));
     if (nul)
         length = int(static_cast<const char *>(nul) - bytes);
+    // GBK keeps bytes below 0x80 as ASCII: most skin text needs no converter,
+    // and Qt's codec opens one on every call.
+    if (isAscii(bytes, length))
+        return QString::fromLatin1(bytes, length);
     if (QTextCodec *codec = gbkCodec())
         return codec->toUnicode(bytes, length);
     return QString::fromLatin1(bytes, length);
