@@ -482,9 +482,46 @@ QSize StylePainter::textSize(const FontRecord &font, const QString &text)
     return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
-QFont StylePainter::makeFont(const FontRecord &font)
+namespace {
+// Fonts of font records, kept while the application font stays the one they were
+// made from: a kept font carries the font engine it found at its first use, where
+// a font made anew at every label and paint would look it up again each time.
+constexpr int kMaxKeptFonts = 256;
+
+struct FontKey {
+    int size;
+    bool bold;
+    bool italic;
+    bool underline;
+    QString family;
+    bool operator==(const FontKey &o) const
+    {
+        return size == o.size && bold == o.bold && italic == o.italic && underline == o.underline &&
+               family == o.family;
+    }
+};
+
+uint qHash(const FontKey &k, uint seed = 0)
 {
-    QFont f;
+    return ::qHash(k.family, seed) ^ uint(k.size) ^ (uint(k.bold) << 29) ^ (uint(k.italic) << 30) ^
+           (uint(k.underline) << 31);
+}
+
+struct KeptFonts {
+    QMutex mutex; // painting into images may happen off the GUI thread
+    QFont base;   // the application font the kept ones were made from
+    QHash<FontKey, QFont> fonts;
+};
+
+KeptFonts &keptFonts()
+{
+    static KeptFonts kept;
+    return kept;
+}
+
+QFont buildFont(const QFont &base, const FontRecord &font)
+{
+    QFont f = base;
     // Qt ignores sizes below 1 with a warning; skip the call so nothing is printed.
     if (font.size > 0)
         f.setPixelSize(font.size);
@@ -492,6 +529,27 @@ QFont StylePainter::makeFont(const FontRecord &font)
     f.setWeight(font.bold ? kWeightBold : kWeightNormal);
     f.setStyle(font.italic ? QFont::StyleItalic : QFont::StyleNormal);
     f.setUnderline(font.underline);
+    return f;
+}
+} // namespace
+
+QFont StylePainter::makeFont(const FontRecord &font)
+{
+    const QFont appFont; // the application font, shared
+    const FontKey key{font.size, font.bold, font.italic, font.underline, font.family};
+    KeptFonts &kept = keptFonts();
+    QMutexLocker lock(&kept.mutex);
+    if (!appFont.isCopyOf(kept.base)) {
+        kept.fonts.clear();
+        kept.base = appFont;
+    }
+    const auto it = kept.fonts.constFind(key);
+    if (it != kept.fonts.constEnd())
+        return it.value();
+    if (kept.fonts.size() >= kMaxKeptFonts)
+        kept.fonts.clear();
+    const QFont f = buildFont(appFont, font);
+    kept.fonts.insert(key, f);
     return f;
 }
 
