@@ -1,5 +1,6 @@
 #include "base/gbk.h"
 
+#include <QByteArray>
 #include <QTextCodec>
 #include <cstring>
 
@@ -38,8 +39,17 @@ QString toGbkString(const char *bytes, int length)
     // and Qt's codec opens one on every call.
     if (isAscii(bytes, length))
         return QString::fromLatin1(bytes, length);
-    if (QTextCodec *codec = gbkCodec())
-        return codec->toUnicode(bytes, length);
+    // Skins repeat their few non-ASCII texts (font families above all): the last
+    // one converted is kept, per thread.
+    thread_local QByteArray lastBytes;
+    thread_local QString lastText;
+    if (lastBytes.size() == length && std::memcmp(lastBytes.constData(), bytes, size_t(length)) == 0)
+        return lastText;
+    if (QTextCodec *codec = gbkCodec()) {
+        lastText = codec->toUnicode(bytes, length);
+        lastBytes = QByteArray(bytes, length);
+        return lastText;
+    }
     return QString::fromLatin1(bytes, length);
 }
 
