@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace MrvQtLib {
 
@@ -41,6 +42,9 @@ constexpr qreal kVerticalTextAngle = 90.0; // clockwise on a y-down device
 constexpr int kComposedCacheKiB = 8 * 1024;
 constexpr int kMaxComposedBytes = 1024 * 1024; // larger targets are drawn piece by piece
 constexpr int kElideCacheEntries = 2048;
+constexpr int kFrameCacheKiB = 4 * 1024;
+constexpr int kMaxFrameBytes = 256 * 1024; // larger frames are drawn each time
+constexpr int kFrameReach = 2;              // pixels past the pen an antialiased edge may touch
 constexpr int kBytesPerPixel = 4;
 constexpr int kBytesPerKiB = 1024;
 
@@ -89,10 +93,55 @@ uint qHash(const ElideKey &k, uint seed = 0)
     return combine(seed, k.width);
 }
 
+// A rounded colour frame drawn over given pixels: the pixels before and after.
+// Antialiased edges blend with what lies underneath, so the frame is kept with the
+// exact pixels it was drawn over and reused only where those are found again.
+struct FrameKey {
+    QRgb fill, border;
+    int borderSize, round, w, h;
+    bool border_, left, top, right, bottom;
+    int hints;
+    QImage::Format format;
+    QRect kept;      // the pixels kept, relative to the frame's origin
+    uint underneath; // hash of the pixels underneath
+    bool operator==(const FrameKey &o) const
+    {
+        return fill == o.fill && border == o.border && borderSize == o.borderSize && round == o.round && w == o.w &&
+               h == o.h && border_ == o.border_ && left == o.left && top == o.top && right == o.right &&
+               bottom == o.bottom && hints == o.hints && format == o.format && kept == o.kept &&
+               underneath == o.underneath;
+    }
+};
+
+uint qHash(const FrameKey &k, uint seed = 0)
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, k.fill);
+    seed = combine(seed, k.border);
+    seed = combine(seed, k.borderSize);
+    seed = combine(seed, k.round);
+    seed = combine(seed, k.w);
+    seed = combine(seed, k.h);
+    seed = combine(seed, int(k.border_) | int(k.left) << 1 | int(k.top) << 2 | int(k.right) << 3 | int(k.bottom) << 4);
+    seed = combine(seed, k.hints);
+    seed = combine(seed, int(k.format));
+    seed = combine(seed, k.kept.x());
+    seed = combine(seed, k.kept.y());
+    seed = combine(seed, k.kept.width());
+    seed = combine(seed, k.kept.height());
+    return combine(seed, k.underneath);
+}
+
+struct FramePixels {
+    QImage before;
+    QImage after;
+};
+
 struct PaintCaches {
     QMutex mutex; // painting into images may happen off the GUI thread
     QCache<NineKey, QImage> composed{kComposedCacheKiB};
     QCache<ElideKey, QString> elided{kElideCacheEntries};
+    QCache<FrameKey, FramePixels> frames{kFrameCacheKiB};
 };
 
 PaintCaches &caches()
@@ -266,6 +315,63 @@ bool composable(QPainter *p, const QImage &img, int L, int R, int T, int B, bool
     return t.type() <= QTransform::TxTranslate && isWhole(t.dx()) && isWhole(t.dy());
 }
 
+// A quick hash of an image's bytes, a word at a time (qHashBits goes byte by byte
+// where the CPU has no CRC instruction); equal keys are compared byte for byte.
+uint pixelHash(const QImage &img)
+{
+    const uchar *bytes = img.constBits();
+    const size_t n = size_t(img.sizeInBytes());
+    quint64 h = 0x9e3779b97f4a7c15ull ^ n;
+    size_t i = 0;
+    for (; i + sizeof(quint64) <= n; i += sizeof(quint64)) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return uint(h ^ (h >> 32));
+}
+
+// The device image and the part of `area` (logical) in its pixels that drawing
+// there can change, when that drawing can be replaced by copying pixels: raster
+// output into a premultiplied or opaque image at a whole-pixel offset, plain
+// source-over at full opacity, no clip of the painter's own, and a system clip (the
+// exposed area) that is one rectangle or covers the area. `offset` maps logical
+// to device pixels.
+const QImage *frameTarget(QPainter *p, const QRect &area, QRect &deviceRect, QPoint &offset)
+{
+    if (!g_caching.load(std::memory_order_relaxed))
+        return nullptr;
+    if (qint64(area.width()) * area.height() * kBytesPerPixel > kMaxFrameBytes)
+        return nullptr;
+    QPaintEngine *engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    const QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const QImage *image = static_cast<const QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return nullptr;
+    if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->hasClipping())
+        return nullptr;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || !isWhole(t.dx()) || !isWhole(t.dy()))
+        return nullptr;
+    offset = QPoint(int(t.dx()), int(t.dy()));
+    deviceRect = area.translated(offset) & image->rect();
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty()) {
+        if (clip.rectCount() == 1)
+            deviceRect &= clip.boundingRect();
+        else if (!(QRegion(deviceRect) - clip).isEmpty())
+            return nullptr;
+    }
+    return deviceRect.isEmpty() ? nullptr : image;
+}
+
 QString elided(const QString &text, const QFont &font, int width)
 {
     if (!g_caching.load(std::memory_order_relaxed))
@@ -293,6 +399,7 @@ void setPaintCachingEnabled(bool enabled)
         QMutexLocker lock(&c.mutex);
         c.composed.clear();
         c.elided.clear();
+        c.frames.clear();
     }
 }
 
@@ -317,6 +424,29 @@ void StylePainter::drawStyle(QPainter *p, const StyleRecord &style, int x, int y
                        style.repeatCenter, x, y, w, h);
 }
 
+namespace {
+// The rounded frame itself: antialiased fill, then the outline or the chosen sides.
+// The painter's pen, brush and antialiasing are already set.
+void drawRoundFrame(QPainter *p, const ColorFrame &frame, int x, int y, int w, int h)
+{
+    const int bs = frame.borderSize;
+    const bool allSides = frame.leftBorder && frame.topBorder && frame.rightBorder && frame.bottomBorder;
+    const bool withBorder = frame.border && bs != 0;
+    const QRect inner(x + bs, y + bs, w - 2 * bs, h - 2 * bs);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, w, h), frame.round, frame.round, Qt::AbsoluteSize);
+    p->fillPath(path, p->brush());
+    if (!withBorder)
+        return;
+    if (allSides) {
+        // The outline's roundness is Qt's relative 0..99 measure, which the skins were drawn against.
+        drawRelativeRoundRect(p, inner, frame.round, frame.round);
+        return;
+    }
+    drawBorderSides(p, frame, x, y, w, h);
+}
+} // namespace
+
 void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, int y, int w, int h)
 {
     if (!usable(p))
@@ -332,20 +462,50 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
     const bool withBorder = frame.border && bs != 0;
 
     if (frame.round != 0) {
-        const QRect inner(x + bs, y + bs, w - 2 * bs, h - 2 * bs);
         p->setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(x, y, w, h), frame.round, frame.round, Qt::AbsoluteSize);
-        p->fillPath(path, p->brush());
-        if (!withBorder)
-            return;
-        if (allSides) {
-            drawRelativeRoundRect(p, inner, frame.round, frame.round);
+        // Side lines stand out of the target by half the pen and their caps; the
+        // pixels kept reach that far.
+        const int reach = std::max(bs, 0) + kFrameReach;
+        const QRect area = QRect(x, y, w, h).adjusted(-reach, -reach, reach, reach);
+        QRect deviceRect;
+        QPoint offset;
+        const QImage *device = frameTarget(p, area, deviceRect, offset);
+        if (!device) {
+            drawRoundFrame(p, frame, x, y, w, h);
             return;
         }
-        drawBorderSides(p, frame, x, y, w, h);
+        // The part kept, relative to the frame (the exposed area may cut it).
+        const QRect kept = deviceRect.translated(-offset - QPoint(x, y));
+        const QImage before = device->copy(deviceRect);
+        const FrameKey key{frame.fill.rgba(), frame.borderColor.rgba(), bs, frame.round, w, h,
+                           frame.border, frame.leftBorder, frame.topBorder, frame.rightBorder,
+                           frame.bottomBorder, int(p->renderHints()), device->format(), kept,
+                           pixelHash(before)};
+        PaintCaches &c = caches();
+        {
+            QMutexLocker lock(&c.mutex);
+            const FramePixels *hit = c.frames.object(key);
+            // Byte for byte, the unused byte of opaque formats included.
+            if (hit && hit->before.sizeInBytes() == before.sizeInBytes() &&
+                std::memcmp(hit->before.constBits(), before.constBits(), size_t(before.sizeInBytes())) == 0) {
+                const QImage after = hit->after;
+                lock.unlock();
+                // The pixels the frame gave last time, copied as they are.
+                p->save();
+                p->setCompositionMode(QPainter::CompositionMode_Source);
+                p->drawImage(deviceRect.topLeft() - offset, after);
+                p->restore();
+                return;
+            }
+        }
+        drawRoundFrame(p, frame, x, y, w, h);
+        auto *pixels = new FramePixels{before, device->copy(deviceRect)};
+        const int cost = int((pixels->before.sizeInBytes() + pixels->after.sizeInBytes()) / kBytesPerKiB) + 1;
+        QMutexLocker lock(&c.mutex);
+        c.frames.insert(key, pixels, cost);
         return;
     }
+
 
     const QRect inner(x, y, w - bs, h - bs);
     p->fillRect(QRect(x, y, w, h), p->brush());
