@@ -39,7 +39,14 @@ bool placedByRelayout(const QWidget *w, int rule)
 
 IMrvQControlBase *controlOf(QWidget *w)
 {
-    return w ? dynamic_cast<IMrvQControlBase *>(w) : nullptr;
+    if (!w)
+        return nullptr;
+    // Controls name the interface to the meta-object (Q_INTERFACES): a few string
+    // compares, where a cross-cast searches the whole class tree. The cast stays
+    // for widgets that implement the interface without saying so.
+    if (IMrvQControlBase *c = qobject_cast<IMrvQControlBase *>(w))
+        return c;
+    return dynamic_cast<IMrvQControlBase *>(w);
 }
 
 // ---------------------------------------------------------------------------
