@@ -165,9 +165,6 @@ struct ZipReader {
     std::int64_t currentPos = 0;
     CentralEntry current;
 
-    bool haveInfo = false;
-    ZipEntryInfo lastInfo;
-
     Extraction ext;
     std::vector<unsigned char> inputBuffer;
     // One inflate state for all entries, reset for each: its allocation (state and
@@ -469,28 +466,23 @@ ZipResult getZipEntry(ZipReader *zip, int index, ZipEntryInfo *info)
         *info = count;
         return note(kZipOk);
     }
-    if (zip->haveInfo && zip->lastInfo.index == index) {
-        *info = zip->lastInfo;
-        return note(kZipOk);
-    }
+    // The walk stays on the entry last asked for, so asking again costs nothing.
     const ZipResult r = zip->seekEntry(index);
     if (r != kZipOk)
         return note(r);
+    // Written in place: the name is a C string, the bytes after its NUL are not
+    // part of it.
     const CentralEntry &e = zip->current;
-    ZipEntryInfo out;
-    out.index = index;
-    std::memcpy(out.name, e.name.data(), e.name.size());
-    out.name[e.name.size()] = '\0';
-    out.attributes = e.externalAttributes;
-    out.modificationTime = dosToFileTime(e.date, e.time);
-    out.accessTime = out.modificationTime;
-    out.creationTime = out.modificationTime;
-    out.compressedSize = toIntSize(e.compressedSize);
-    out.uncompressedSize = toIntSize(e.uncompressedSize);
-    out.method = e.method;
-    zip->lastInfo = out;
-    zip->haveInfo = true;
-    *info = out;
+    info->index = index;
+    std::memcpy(info->name, e.name.data(), e.name.size());
+    info->name[e.name.size()] = '\0';
+    info->attributes = e.externalAttributes;
+    info->modificationTime = dosToFileTime(e.date, e.time);
+    info->accessTime = info->modificationTime;
+    info->creationTime = info->modificationTime;
+    info->compressedSize = toIntSize(e.compressedSize);
+    info->uncompressedSize = toIntSize(e.uncompressedSize);
+    info->method = e.method;
     return note(kZipOk);
 }
 
