@@ -223,6 +223,19 @@ struct ZipReader {
     ZipResult seekEntry(int index);
 };
 
+// The last position at or before `from` holding the first byte of a signature, or -1.
+static std::int64_t lastSignatureStart(const unsigned char *data, std::int64_t from)
+{
+#if defined(__GLIBC__)
+    const void *at = memrchr(data, kSignatureFirstByte, std::size_t(from) + 1);
+    return at ? static_cast<const unsigned char *>(at) - data : -1;
+#else
+    while (from >= 0 && data[from] != kSignatureFirstByte)
+        --from;
+    return from;
+#endif
+}
+
 bool ZipReader::findEndRecord()
 {
     if (length < kEndRecordSize)
@@ -251,8 +264,7 @@ bool ZipReader::findEndRecord()
     const unsigned char *chosen = nullptr;
     for (std::int64_t i = span - kEndRecordSize; i >= 0; --i) {
         // Only a 'P' can start the signature: skip to the previous one at once.
-        while (i >= 0 && tailData[i] != kSignatureFirstByte)
-            --i;
+        i = lastSignatureStart(tailData, i);
         if (i < 0)
             break;
         const unsigned char *p = tailData + i;
