@@ -374,8 +374,9 @@ bool SkinStore::loadSkinArchive(const QString &fileName)
     // The archive is read once, whole, and its entries inflated from that block:
     // no reads in chunks through the file reader's buffers. (Not mapped: a file
     // cut short while it is read would fault the host instead of failing.)
+    // Regular files only: opening a FIFO or a device would wait for a writer.
     QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly) && file.size() > 0) {
         const QByteArray bytes = file.readAll();
         if (bytes.size() == file.size())
             return Private::loadArchive(*this, openZipMemory(bytes.constData(), bytes.size(), nullptr));
