@@ -1,13 +1,16 @@
 // Page building: pages of 100, 1,000 and 5,000 controls (buttons and labels in
 // containers, fixed and anchored layout) built by buildPage into a hidden page
 // window, against QUiLoader building the equivalent .ui (the same Qt classes and
-// count, absolute geometry) into a hidden window.
+// count, absolute geometry) into a hidden window; and what a user waits for: the
+// same pages built, shown and painted once, against QUiLoader's form built, shown
+// and painted the same way.
 #include "benchutil.h"
 
 #include "api/pagebuilder.h"
 #include "api/window.h"
 #include "skin/skinstore.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +27,7 @@ using namespace MrvBench;
 namespace {
 
 constexpr int kSizes[] = {100, 1000, 5000};
+constexpr int kShownSizes[] = {100, 1000};
 constexpr int kGroup = 20;            // one container and 19 buttons and labels
 constexpr int kColumnsPerGroup = 4;   // child grid inside a container
 constexpr int kGroupsPerRow = 6;
@@ -218,6 +222,111 @@ void BM_UiLoader(benchmark::State &state)
     state.counters["controls"] = n;
 }
 
+// Shows the window and lets Qt deliver what showing posts (the expose of the
+// offscreen platform and the update request), so that every widget is painted
+// once into the window's backing store, as on a screen.
+void showAndPaint(QWidget *window)
+{
+    window->show();
+    QApplication::processEvents();
+}
+
+// Counts the paint events a widget receives (checks, once, that showAndPaint
+// really paints; not timed).
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+bool paintsEverything(QWidget *window)
+{
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    QVector<PaintCounter *> counters;
+    for (QWidget *w : widgets) {
+        counters.append(new PaintCounter);
+        w->installEventFilter(counters.last());
+    }
+    showAndPaint(window);
+    bool all = !widgets.isEmpty();
+    for (PaintCounter *c : counters) {
+        all = all && c->paints > 0;
+        delete c;
+    }
+    return all;
+}
+
+void BM_BuildShowPaint(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString name = QStringLiteral("pages/p%1").arg(n);
+    {
+        auto *window = new MrvQtLib::MrvQWindow();
+        MrvQtLib::buildPage(window, name);
+        const bool painted = paintsEverything(window);
+        delete window;
+        if (!painted) {
+            state.SkipWithError("showing the page did not paint every control");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        auto *window = new MrvQtLib::MrvQWindow();
+        QWidget *last = MrvQtLib::buildPage(window, name);
+        showAndPaint(window);
+        state.PauseTiming();
+        const bool complete = last && countWidgets(window) == n;
+        delete window;
+        QApplication::processEvents();
+        if (!complete) {
+            state.SkipWithError("the page was not built completely");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["controls"] = n;
+}
+
+void BM_UiLoaderShowPaint(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    QUiLoader loader;
+    QByteArray text = uiTexts()[n];
+    {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        QWidget *window = loader.load(&buffer, nullptr);
+        const bool painted = window && paintsEverything(window);
+        delete window;
+        if (!painted) {
+            state.SkipWithError("showing the form did not paint every widget");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        QWidget *window = loader.load(&buffer, nullptr);
+        if (window)
+            showAndPaint(window);
+        state.PauseTiming();
+        const bool complete = window && countWidgets(window) == n;
+        delete window;
+        QApplication::processEvents();
+        if (!complete) {
+            state.SkipWithError("QUiLoader did not build the form");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["controls"] = n;
+}
+
 // Only the JsonCpp parse of the page text and the release of the parsed tree,
 // which buildPage does as well: the part of a build that no control code can
 // make faster.
@@ -271,6 +380,16 @@ void setup()
             ->Repetitions(kRepetitions)
             ->Unit(benchmark::kMillisecond);
     }
+    for (int n : kShownSizes) {
+        benchmark::RegisterBenchmark("BM_BuildShowPaint", BM_BuildShowPaint)
+            ->Arg(n)
+            ->Repetitions(kRepetitions)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_UiLoaderShowPaint", BM_UiLoaderShowPaint)
+            ->Arg(n)
+            ->Repetitions(kRepetitions)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("BM_PageJsonParse", BM_PageJsonParse)
         ->Arg(1000)
         ->Repetitions(kRepetitions)
@@ -284,7 +403,15 @@ void setup()
         f.label = "2 build page of " + std::to_string(n) + " controls vs QUiLoader";
         f.ours = "BM_BuildPage/" + std::to_string(n);
         f.reference = "BM_UiLoader/" + std::to_string(n);
-        f.goalValue = 0.5;
+        f.goalValue = 1.0;
+        addFigure(f);
+    }
+    for (int n : kShownSizes) {
+        Figure f;
+        f.label = "2 build + show + first paint of " + std::to_string(n) + " controls vs QUiLoader";
+        f.ours = "BM_BuildShowPaint/" + std::to_string(n);
+        f.reference = "BM_UiLoaderShowPaint/" + std::to_string(n);
+        f.goalValue = 1.0;
         addFigure(f);
     }
     Figure parse;

@@ -1,6 +1,8 @@
 // Skin loading: a 2 MB archive of 500 PNG images and 50 page files loaded through
-// the skin store (which checks every entry's CRC-32), against raw zlib inflate of
-// the same entries, with and without that check; a directory skin's
+// the skin store (which checks every entry's CRC-32) in a fresh process, against raw
+// zlib inflate of the same entries into fresh buffers in a fresh process (and, for
+// information, into warm buffers, with and without that check), and against libzip
+// reading the same archive into memory; a directory skin's
 // style.json of 2,000 records, against a bare JsonCpp parse of the same text.
 #include "benchutil.h"
 
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <json/json.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <functional>
@@ -212,6 +215,46 @@ void BM_InflateFreshBuffers(benchmark::State &state)
     });
 }
 
+// libzip reading every entry of the same archive from memory into a buffer of its
+// own that is kept, as the store keeps its entries: what a general-purpose ZIP
+// library costs for the same work.
+void BM_LibzipLoad(benchmark::State &state)
+{
+    const QVector<PackedFile> &files = skin();
+    static const QByteArray archive = writeArchive(files, QByteArray());
+    freshProcessLoop(state, [&files] {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+        if (!source)
+            return false;
+        zip_t *za = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!za) {
+            zip_source_free(source);
+            return false;
+        }
+        const zip_int64_t count = zip_get_num_entries(za, 0);
+        std::vector<std::unique_ptr<char[]>> kept;
+        kept.reserve(size_t(count));
+        bool ok = count == files.size();
+        for (zip_int64_t i = 0; ok && i < count; ++i) {
+            zip_stat_t st;
+            if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
+                ok = false;
+                break;
+            }
+            kept.emplace_back(new char[size_t(st.size)]);
+            zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
+            ok = f && zip_fread(f, kept.back().get(), st.size) == zip_int64_t(st.size);
+            if (f)
+                zip_fclose(f);
+        }
+        zip_discard(za);
+        benchmark::DoNotOptimize(kept.data());
+        return ok;
+    });
+}
+
 struct StyleFixture {
     QTemporaryDir dir;
     QByteArray text;
@@ -282,6 +325,11 @@ void setup()
         ->Repetitions(kRepetitions)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LibzipLoad", BM_LibzipLoad)
+        ->Iterations(kChildIterations)
+        ->Repetitions(kRepetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_StyleDirectoryLoad", BM_StyleDirectoryLoad)
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMillisecond);
@@ -289,19 +337,27 @@ void setup()
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMillisecond);
 
+    // Both sides in a fresh process, so both pay for the fresh pages their bytes need.
     Figure load;
-    load.label = "1a skin archive load (500 PNG + 50 pages) vs raw inflate";
+    load.label = "1a skin archive load (500 PNG + 50 pages) vs inflate into fresh buffers";
     load.ours = "BM_SkinArchiveLoad";
-    load.reference = "BM_InflateEntries";
+    load.reference = "BM_InflateFreshBuffers";
     load.goalValue = 1.15;
     addFigure(load);
 
-    Figure fresh;
-    fresh.label = "1a' the same load vs inflate into fresh buffers (store's own share)";
-    fresh.ours = "BM_SkinArchiveLoad";
-    fresh.reference = "BM_InflateFreshBuffers";
-    fresh.goal = Goal::Info;
-    addFigure(fresh);
+    Figure libzip;
+    libzip.label = "1a the same load vs libzip reading the archive into memory";
+    libzip.ours = "BM_SkinArchiveLoad";
+    libzip.reference = "BM_LibzipLoad";
+    libzip.goalValue = 1.0;
+    addFigure(libzip);
+
+    Figure warm;
+    warm.label = "1a' the same load vs raw inflate into warm buffers";
+    warm.ours = "BM_SkinArchiveLoad";
+    warm.reference = "BM_InflateEntries";
+    warm.goal = Goal::Info;
+    addFigure(warm);
 
     Figure crc;
     crc.label = "1a'' raw inflate with the CRC-32 check vs without (the check's cost)";

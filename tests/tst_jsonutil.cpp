@@ -1,5 +1,7 @@
+#include "base/gbk.h"
 #include "base/jsonutil.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 using namespace MrvQtLib;
@@ -16,6 +18,8 @@ private slots:
     void styleEntries();
     void parseFailsCleanly_data();
     void parseFailsCleanly();
+    void gbkTextAsTheCodecReadsIt_data();
+    void gbkTextAsTheCodecReadsIt();
 };
 
 static Json::Value parsed(const char *text)
@@ -122,6 +126,41 @@ void TestJsonUtil::parseFailsCleanly()
     QFETCH(QByteArray, text);
     Json::Value v;
     QVERIFY(!parseJson(text.constData(), text.constData() + text.size(), v));
+}
+
+
+void TestJsonUtil::gbkTextAsTheCodecReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("ascii") << QByteArray("Button 12 {x}~");
+    QTest::newRow("control bytes") << QByteArray("\x01\t\x1f\x7f");
+    QTest::newRow("gbk only") << QByteArray("\xCE\xA2\xC8\xED");
+    QTest::newRow("ascii then gbk") << QByteArray("ab \xD1\xC5\xBA\xDA");
+    QTest::newRow("gbk then ascii") << QByteArray("\xD1\xC5 cd");
+    QTest::newRow("lone lead byte at the end") << QByteArray("abc\x81");
+    QTest::newRow("0x80") << QByteArray("a\x80" "b");
+    QTest::newRow("utf-8 bytes") << QByteArray("caf\xC3\xA9");
+    QTest::newRow("cut at nul") << QByteArray("ab\0\xCE\xA2", 5);
+}
+
+// The text shown for a skin's bytes is what Qt's GBK codec makes of them, up to the
+// first NUL, whether or not a byte needs the codec.
+void TestJsonUtil::gbkTextAsTheCodecReadsIt()
+{
+    QFETCH(QByteArray, bytes);
+    QTextCodec *codec = QTextCodec::codecForName("GBK");
+    QVERIFY(codec);
+    const int cut = bytes.indexOf('\0');
+    const QByteArray shown = cut < 0 ? bytes : bytes.left(cut);
+    const QString expected = codec->toUnicode(shown.constData(), shown.size());
+    QCOMPARE(toGbkString(bytes.constData(), bytes.size()), shown.isEmpty() ? QString() : expected);
+
+    Json::Value obj(Json::objectValue);
+    obj["t"] = Json::Value(bytes.constData(), bytes.constData() + bytes.size());
+    QString read = QStringLiteral("unchanged");
+    QVERIFY(readGbk(obj, "t", read));
+    QCOMPARE(read, shown.isEmpty() ? QString() : expected);
 }
 
 QTEST_MAIN(TestJsonUtil)

@@ -2,6 +2,7 @@
 // colours, margins, the "empty" name, duplicate names and values of wrong types.
 // The tables belong to the one skin store of the process: every case uses names
 // of its own.
+#include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
 #include "skin/skinstore.h"
 #include "testutil_zip.h"
@@ -45,6 +46,30 @@ bool hasFont(const char *name)
     return SkinStore::instance().fontTable().contains(QString::fromUtf8(name));
 }
 
+QString styleText(const StyleRecord &r)
+{
+    const ColorFrame &f = r.frame;
+    return QStringLiteral("v%1 c%2 fill%3 bc%4 b%5 bs%6 round%7 sides%8%9%10%11 img=%12 m%13,%14,%15,%16 rep%17%18%19%20%21")
+        .arg(r.valid).arg(r.colorOnly).arg(f.fill.rgba(), 0, 16).arg(f.borderColor.rgba(), 0, 16).arg(f.border)
+        .arg(f.borderSize).arg(f.round).arg(f.leftBorder).arg(f.topBorder).arg(f.rightBorder).arg(f.bottomBorder)
+        .arg(r.image).arg(r.marginLeft).arg(r.marginTop).arg(r.marginRight).arg(r.marginBottom).arg(r.repeatLeft)
+        .arg(r.repeatTop).arg(r.repeatRight).arg(r.repeatBottom).arg(r.repeatCenter);
+}
+
+QString fontText(const FontRecord &f)
+{
+    return QStringLiteral("b%1 i%2 u%3 s%4 fam=%5 clr%6/%7 x%8 y%9 h%10 hor%11 ver%12 e%13")
+        .arg(f.bold).arg(f.italic).arg(f.underline).arg(f.size).arg(f.family).arg(f.color.isValid())
+        .arg(f.color.rgba(), 0, 16).arg(f.x).arg(f.y).arg(f.isHor).arg(f.hor).arg(f.ver).arg(f.elideMode);
+}
+
+// Sees nothing; installed, it makes the parser look keys up one by one.
+class SilentRecorder : public JsonReadRecorder {
+public:
+    void memberRead(const Json::Value &, const char *, const Json::Value *, JsonKind) override {}
+    void valueRead(const Json::Value &, JsonKind) override {}
+};
+
 } // namespace
 
 class TestStyleDefs : public QObject {
@@ -62,6 +87,7 @@ private slots:
     void namelessRecords();
     void itemsThatDefineNothing();
     void wrongJsonTypes();
+    void memberPassReadsAsKeyLookups();
 };
 
 void TestStyleDefs::parsedStyleDefaultsDifferFromConstructed()
@@ -342,6 +368,54 @@ void TestStyleDefs::wrongJsonTypes()
     // A name of the wrong type files the record under the empty name's rules.
     QVERIFY(parseSheet(R"({"style": [{"type": 2, "name": 12, "size": 40}]})"));
     QVERIFY(!hasFont("12"));
+}
+
+
+// The normal load walks each record's members once; with a read recorder installed
+// (mrvlint) it asks for every key instead. Both read the same records, whatever the
+// members hold.
+void TestStyleDefs::memberPassReadsAsKeyLookups()
+{
+    const QByteArray records = R"(
+        {"type": 1, "name": "NAME_a", "border": true, "borderSize": 3, "borderclr": "ff102030", "drawImg": false,
+         "clr": 4278190335, "img": "images/x.png", "round": 4, "leftBorder": false, "rightBorder": 0,
+         "topBorder": null, "bottomBorder": true, "repeatLeft": 1, "repeatTop": true, "repeatRight": 2.0,
+         "repeatBottom": false, "repeatCenter": true, "margin": [1, 2, 3, 4], "unknown": 5, "": 1},
+        {"type": 1, "name": "NAME_b", "border": "yes", "borderSize": "big", "borderclr": {}, "drawImg": [],
+         "clr": true, "img": 5, "round": 1e20, "margin": [1, "x", null, 4.0, 99], "margins": [9, 9, 9, 9]},
+        {"type": 1, "name": "NAME_c"},
+        {"type": 2, "name": "NAME_f", "clr": "ff00ff00", "hor": 2, "ver": 0, "x": 3, "y": -2, "bold": true,
+         "underline": 1, "italic": null, "isHor": false, "size": 17, "family": "\u00ce\u00a2"},
+        {"type": 2, "name": "NAME_g", "size": "big", "bold": "true", "family": 5, "hor": 1e30, "clr": [],
+         "x": "3", "isHor": {}, "ver": -4294967296, "sizes": 4},
+        {"type": 2, "name": "NAME_h"})";
+    QByteArray plain = records;
+    plain.replace("NAME_", "mp_plain_");
+    QByteArray recorded = records;
+    recorded.replace("NAME_", "mp_recorded_");
+    QVERIFY(parseSheet("{\"style\": [" + plain + "]}"));
+    SilentRecorder recorder;
+    JsonReadRecorder *previous = setJsonReadRecorder(&recorder);
+    QVERIFY(jsonReadRecording());
+    const bool parsed = parseSheet("{\"style\": [" + recorded + "]}");
+    setJsonReadRecorder(previous);
+    QVERIFY(parsed);
+    for (const char *n : {"a", "b", "c"}) {
+        const QByteArray p = QByteArray("mp_plain_") + n;
+        const QByteArray r = QByteArray("mp_recorded_") + n;
+        QVERIFY2(hasStyle(p.constData()) && hasStyle(r.constData()), n);
+        QCOMPARE(styleText(style(p.constData())), styleText(style(r.constData())));
+    }
+    for (const char *n : {"f", "g", "h"}) {
+        const QByteArray p = QByteArray("mp_plain_") + n;
+        const QByteArray r = QByteArray("mp_recorded_") + n;
+        QVERIFY2(hasFont(p.constData()) && hasFont(r.constData()), n);
+        QCOMPARE(fontText(font(p.constData())), fontText(font(r.constData())));
+    }
+    // The values themselves, for the first records.
+    QCOMPARE(style("mp_plain_a").frame.borderColor.rgba(), 0xff102030u);
+    QCOMPARE(style("mp_plain_a").marginLeft, 4);
+    QCOMPARE(font("mp_plain_f").size, 17);
 }
 
 QTEST_MAIN(TestStyleDefs)

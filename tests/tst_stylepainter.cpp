@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextOption>
+#include <QPaintEngine>
 #include <QtTest>
 
 using namespace MrvQtLib;
@@ -131,6 +132,8 @@ private slots:
 
     void cachedPathMatchesDirect_data();
     void cachedPathMatchesDirect();
+    void keptFramesMatchDirect_data();
+    void keptFramesMatchDirect();
     void cacheFollowsNewImage();
 
 private:
@@ -963,6 +966,73 @@ void TestStylePainter::cacheFollowsNewImage()
     COMPARE_PIXEL(after, 5, 5, kFill);
     COMPARE_PIXEL(after, 30, 20, kFill);
     COMPARE_PIXEL(after, 54, 34, kFill);
+}
+
+void TestStylePainter::keptFramesMatchDirect_data()
+{
+    QTest::addColumn<int>("borderSize");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<bool>("allSides");
+    QTest::addColumn<QPoint>("shift");
+    QTest::addColumn<QRect>("clip"); // a system clip on the device; empty for none
+    QTest::newRow("thin outline") << 1 << 4 << true << QPoint() << QRect();
+    QTest::newRow("thick outline") << 5 << 9 << true << QPoint() << QRect();
+    QTest::newRow("side lines stand out") << 4 << 6 << false << QPoint() << QRect();
+    QTest::newRow("no border") << 0 << 3 << true << QPoint() << QRect();
+    QTest::newRow("translated") << 2 << 5 << true << QPoint(17, -4) << QRect();
+    QTest::newRow("cut by the canvas edge") << 2 << 5 << false << QPoint(-20, 0) << QRect();
+    QTest::newRow("exposed part only") << 3 << 7 << false << QPoint() << QRect(30, 15, 60, 40);
+}
+
+// Rounded colour frames are kept with the pixels they were drawn over and copied
+// where the same pixels are found again: every paint equals the direct one, over a
+// plain and a varied background, first and again, and over a changed background.
+void TestStylePainter::keptFramesMatchDirect()
+{
+    QFETCH(int, borderSize);
+    QFETCH(int, round);
+    QFETCH(bool, allSides);
+    QFETCH(QPoint, shift);
+    QFETCH(QRect, clip);
+    ColorFrame frame;
+    frame.fill = QColor(40, 120, 220);
+    frame.borderColor = QColor(250, 200, 20, 180);
+    frame.borderSize = borderSize;
+    frame.border = true;
+    frame.round = round;
+    frame.leftBorder = allSides;
+    frame.topBorder = true;
+    const QRect target(12, 9, 90, 44);
+    for (QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        for (int background = 0; background < 3; ++background) {
+            auto paint = [&] {
+                QImage img(140, 70, format);
+                img.fill(qRgba(30, 160, 90, 200));
+                if (background > 0) {
+                    for (int y = 0; y < img.height(); ++y)
+                        for (int x = 0; x < img.width(); x += 3)
+                            img.setPixel(x, y, qRgba((x * 7 + background) & 255, (y * 13) & 255, 99, 120 + (x & 63)));
+                }
+                // As a widget's exposed area is set for its paint event: before begin.
+                if (!clip.isEmpty())
+                    img.paintEngine()->setSystemClip(QRegion(clip));
+                QPainter p(&img);
+                p.translate(shift);
+                StylePainter::drawColorFrame(&p, frame, target.x(), target.y(), target.width(), target.height());
+                p.end();
+                return img;
+            };
+            setPaintCachingEnabled(false);
+            const QImage direct = paint();
+            setPaintCachingEnabled(true);
+            const QImage first = paint();
+            const QImage second = paint();
+            const QString what = QStringLiteral("format %1, background %2").arg(int(format)).arg(background);
+            QVERIFY2(first == direct, qPrintable(what + QStringLiteral(", first paint")));
+            QVERIFY2(second == direct, qPrintable(what + QStringLiteral(", kept paint")));
+        }
+    }
 }
 
 QTEST_MAIN(TestStylePainter)

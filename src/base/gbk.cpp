@@ -1,5 +1,6 @@
 #include "base/gbk.h"
 
+#include <QByteArray>
 #include <QTextCodec>
 #include <cstring>
 
@@ -9,6 +10,14 @@ static QTextCodec *gbkCodec()
 {
     static QTextCodec *codec = QTextCodec::codecForName("GBK");
     return codec;
+}
+
+static bool isAscii(const char *bytes, int length)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < length; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any < 0x80;
 }
 
 QString toGbkString(const char *bytes)
@@ -26,8 +35,21 @@ QString toGbkString(const char *bytes, int length)
     const void *nul = std::memchr(bytes, 0, size_t(length));
     if (nul)
         length = int(static_cast<const char *>(nul) - bytes);
-    if (QTextCodec *codec = gbkCodec())
-        return codec->toUnicode(bytes, length);
+    // GBK keeps bytes below 0x80 as ASCII: most skin text needs no converter,
+    // and Qt's codec opens one on every call.
+    if (isAscii(bytes, length))
+        return QString::fromLatin1(bytes, length);
+    // Skins repeat their few non-ASCII texts (font families above all): the last
+    // one converted is kept, per thread.
+    thread_local QByteArray lastBytes;
+    thread_local QString lastText;
+    if (lastBytes.size() == length && std::memcmp(lastBytes.constData(), bytes, size_t(length)) == 0)
+        return lastText;
+    if (QTextCodec *codec = gbkCodec()) {
+        lastText = codec->toUnicode(bytes, length);
+        lastBytes = QByteArray(bytes, length);
+        return lastText;
+    }
     return QString::fromLatin1(bytes, length);
 }
 

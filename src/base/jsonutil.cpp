@@ -77,6 +77,12 @@ JsonReadRecorder *setJsonReadRecorder(JsonReadRecorder *recorder)
     return previous;
 }
 
+bool jsonReadRecording()
+{
+    return g_recorder != nullptr;
+}
+
+
 bool parseJson(const char *begin, const char *end, Json::Value &root)
 {
     if (!begin || !end || end < begin)

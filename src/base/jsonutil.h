@@ -58,6 +58,11 @@ bool readUtf8(const Json::Value &obj, const char *key, QString &out);
 bool readGbk(const Json::Value &obj, const char *key, QString &out);
 bool readArgb(const Json::Value &obj, const char *key, unsigned &out);
 
+// Whether a read recorder (base/jsonrecorder.h, mrvlint) is installed: a reader
+// that walks an object's own members instead of asking for each key asks for
+// each key then, so that the recorder sees every key it reads, present or not.
+bool jsonReadRecording();
+
 // strtoul(text, 16) limited to 32 bits, as style.json colours are read.
 unsigned parseHexColor(const char *text);
 

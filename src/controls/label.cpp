@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVector>
 #include <utility>
 
 namespace MrvQtLib {
@@ -23,6 +24,40 @@ constexpr QRgb kSelectionColor = qRgb(155, 202, 239);
 constexpr int kSelectionOffset = 5;                // highlight offset right and down from the line
 
 QString defaultText() { return QStringLiteral("label"); }
+
+// The application palette with `color` as the text colour of all colour groups.
+// The last few are kept while the application palette stays the one they were
+// made from, so labels of one colour share one palette instead of each copying it.
+constexpr int kKeptPalettes = 8;
+
+QPalette textPalette(const QColor &color)
+{
+    struct Kept {
+        QColor color;
+        QPalette palette;
+    };
+    static QPalette base;
+    static QVector<Kept> kept;
+    static int next = 0;
+    const QPalette app;
+    if (!app.isCopyOf(base)) {
+        kept.clear();
+        base = app;
+    }
+    for (const Kept &k : qAsConst(kept)) {
+        if (k.color == color)
+            return k.palette;
+    }
+    QPalette palette = app;
+    palette.setBrush(QPalette::WindowText, QBrush(color)); // all colour groups
+    if (kept.size() < kKeptPalettes) {
+        kept.append({color, palette});
+    } else {
+        kept[next] = {color, palette};
+        next = (next + 1) % kKeptPalettes;
+    }
+    return palette;
+}
 
 Qt::Alignment alignmentOf(const FontRecord &f)
 {
@@ -150,9 +185,7 @@ void MrvQLabel::applyFont()
 {
     const FontRecord &f = d()->font;
     setFont(StylePainter::makeFont(f));
-    QPalette palette;
-    palette.setBrush(QPalette::WindowText, QBrush(f.color)); // all colour groups
-    setPalette(palette);
+    setPalette(textPalette(f.color));
     setAlignment(alignmentOf(f));
 }
 

@@ -5,14 +5,48 @@
 
 #include "base/jsonutil.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QWidget>
 
 namespace MrvQtLib {
 
+namespace {
+// The rule number of a "layout" object, read as parseLayout reads it.
+int ruleOf(const Json::Value &layout)
+{
+    unsigned type = 0;
+    readUInt(layout, "type", type);
+    return static_cast<int>(type);
+}
+
+// Anchored (0), margins (1) and fixed (3) set the whole geometry at relayout(),
+// which reaches every control of a page through controls only. Inside a scroll
+// area, Qt moves content into its viewport (out of that walk) and sizes it by its
+// own rules, and a scroll area lays out its own parts for the measured size: such
+// controls keep Qt's measuring.
+bool placedByRelayout(const QWidget *w, int rule)
+{
+    if (rule != LayoutType::Anchored && rule != LayoutType::Margins && rule != LayoutType::Fixed)
+        return false;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(p))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 IMrvQControlBase *controlOf(QWidget *w)
 {
-    return w ? dynamic_cast<IMrvQControlBase *>(w) : nullptr;
+    if (!w)
+        return nullptr;
+    // Controls name the interface to the meta-object (Q_INTERFACES): a few string
+    // compares, where a cross-cast searches the whole class tree. The cast stays
+    // for widgets that implement the interface without saying so.
+    if (IMrvQControlBase *c = qobject_cast<IMrvQControlBase *>(w))
+        return c;
+    return dynamic_cast<IMrvQControlBase *>(w);
 }
 
 // ---------------------------------------------------------------------------
@@ -33,18 +67,30 @@ void MrvQControlBase::loadCommonAttributes(const Json::Value &element)
     if (readGbk(element, "tooltip", text))
         owner->setToolTip(text);
 
+    // A "layout" that is not an object (or null, which reads as an empty one) is of
+    // the wrong type and counts as absent.
+    const Json::Value *layoutValue = jsonMember(element, "layout");
+    const bool layoutObject = jsonIsObject(layoutValue) || (layoutValue && layoutValue->isNull());
+
     // Visible first, so that only an explicit "visibility": false hides the control.
+    // Showing a control whose size was never set makes Qt measure its content
+    // (adjustSize) for a size that the next relayout() replaces: the largest part of
+    // building a page. Where relayout() surely places the control, the size counts
+    // as set while it is shown, and the flag is then cleared as adjustSize leaves it.
+    const bool skipMeasure = !owner->testAttribute(Qt::WA_Resized) &&
+                             placedByRelayout(owner, layoutObject ? ruleOf(*layoutValue) : LayoutType::Fixed);
+    if (skipMeasure)
+        owner->setAttribute(Qt::WA_Resized, true);
     owner->setVisible(true);
+    if (skipMeasure)
+        owner->setAttribute(Qt::WA_Resized, false);
     bool flag = true;
     if (readBool(element, "visibility", flag))
         owner->setVisible(flag);
     if (readBool(element, "enable", flag))
         owner->setEnabled(flag);
 
-    // A "layout" that is not an object (or null, which reads as an empty one) is of
-    // the wrong type and counts as absent.
-    const Json::Value *layoutValue = jsonMember(element, "layout");
-    if (jsonIsObject(layoutValue) || (layoutValue && layoutValue->isNull())) {
+    if (layoutObject) {
         parseLayout(element);
         return;
     }

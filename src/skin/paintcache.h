@@ -1,11 +1,11 @@
 #pragma once
-// The style painter keeps composed nine-slice images and shortened texts in small
-// bounded caches; the pixels are the same either way. Tests switch them off to compare
-// both paths; no production code includes this.
+// The style painter keeps composed nine-slice images, rounded frames and shortened
+// texts in small bounded caches; the pixels are the same either way. Tests switch
+// them off to compare both paths; no production code includes this.
 
 namespace MrvQtLib {
 
-// Off also empties both caches.
+// Off also empties the caches.
 void setPaintCachingEnabled(bool enabled);
 bool paintCachingEnabled();
 

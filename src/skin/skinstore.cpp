@@ -392,10 +392,13 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
                 c = '/'; // archives made on Windows may store backslashes; lookups fold them to '/'
         }
         const bool isStyleSheet = !sawStyleSheet && key == "style.json";
-        if (store.m_entries.count(key) && !isStyleSheet)
+        const auto at = store.m_entries.lower_bound(key);
+        const bool present = at != store.m_entries.end() && at->first == key;
+        if (present && !isStyleSheet)
             continue; // the earlier entry stays; no need to read this one
         SkinEntry entry;
-        entry.data.reset(new (std::nothrow) char[size_t(size)]());
+        // Not zero-filled: only an entry written completely is kept.
+        entry.data.reset(new (std::nothrow) char[size_t(size)]);
         if (!entry.data)
             continue;
         spent += size;
@@ -408,9 +411,8 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
             encoding = declaredEncoding(entry.data.get(), size);
             sawStyleSheet = true;
         }
-        const auto inserted = store.m_entries.emplace(std::move(key), std::move(entry));
-        if (inserted.second)
-            added.push_back(&inserted.first->second);
+        if (!present)
+            added.push_back(&store.m_entries.emplace_hint(at, std::move(key), std::move(entry))->second);
     }
     for (SkinEntry *e : added)
         e->encoding = encoding;
@@ -435,6 +437,17 @@ bool SkinStore::loadSkinArchive(const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
+    // The archive is read once, whole, and its entries inflated from that block:
+    // no reads in chunks through the file reader's buffers. (Not mapped: a file
+    // cut short while it is read would fault the host instead of failing.)
+    // Regular files only: opening a FIFO or a device would wait for a writer.
+    QFile file(fileName);
+    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() == file.size())
+            return Private::loadArchive(*this, openZipMemory(bytes.constData(), bytes.size(), nullptr));
+    }
+    // Where the file cannot be read whole, the file reader tells why it fails.
     // The file system's 8-bit encoding of the name (UTF-8 on Linux).
     const QByteArray local = QFile::encodeName(fileName);
     return Private::loadArchive(*this, openZipFile(local.constData(), nullptr));

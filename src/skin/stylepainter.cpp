@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace MrvQtLib {
 
@@ -42,6 +43,9 @@ constexpr qreal kVerticalTextAngle = 90.0; // clockwise on a y-down device
 constexpr int kComposedCacheKiB = 8 * 1024;
 constexpr int kMaxComposedBytes = 1024 * 1024; // larger targets are drawn piece by piece
 constexpr int kElideCacheEntries = 2048;
+constexpr int kFrameCacheKiB = 4 * 1024;
+constexpr int kMaxFrameBytes = 256 * 1024; // larger frames are drawn each time
+constexpr int kFrameReach = 2;              // pixels past the pen an antialiased edge may touch
 constexpr int kBytesPerPixel = 4;
 constexpr int kBytesPerKiB = 1024;
 
@@ -99,10 +103,55 @@ uint qHash(const ElideKey &k, uint seed = 0)
     return combine(seed, k.width);
 }
 
+// A rounded colour frame drawn over given pixels: the pixels before and after.
+// Antialiased edges blend with what lies underneath, so the frame is kept with the
+// exact pixels it was drawn over and reused only where those are found again.
+struct FrameKey {
+    QRgb fill, border;
+    int borderSize, round, w, h;
+    bool border_, left, top, right, bottom;
+    int hints;
+    QImage::Format format;
+    QRect kept;      // the pixels kept, relative to the frame's origin
+    uint underneath; // hash of the pixels underneath
+    bool operator==(const FrameKey &o) const
+    {
+        return fill == o.fill && border == o.border && borderSize == o.borderSize && round == o.round && w == o.w &&
+               h == o.h && border_ == o.border_ && left == o.left && top == o.top && right == o.right &&
+               bottom == o.bottom && hints == o.hints && format == o.format && kept == o.kept &&
+               underneath == o.underneath;
+    }
+};
+
+uint qHash(const FrameKey &k, uint seed = 0)
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, k.fill);
+    seed = combine(seed, k.border);
+    seed = combine(seed, k.borderSize);
+    seed = combine(seed, k.round);
+    seed = combine(seed, k.w);
+    seed = combine(seed, k.h);
+    seed = combine(seed, int(k.border_) | int(k.left) << 1 | int(k.top) << 2 | int(k.right) << 3 | int(k.bottom) << 4);
+    seed = combine(seed, k.hints);
+    seed = combine(seed, int(k.format));
+    seed = combine(seed, k.kept.x());
+    seed = combine(seed, k.kept.y());
+    seed = combine(seed, k.kept.width());
+    seed = combine(seed, k.kept.height());
+    return combine(seed, k.underneath);
+}
+
+struct FramePixels {
+    QImage before;
+    QImage after;
+};
+
 struct PaintCaches {
     QMutex mutex; // painting into images may happen off the GUI thread
     QCache<NineKey, QImage> composed{kComposedCacheKiB};
     QCache<ElideKey, QString> elided{kElideCacheEntries};
+    QCache<FrameKey, FramePixels> frames{kFrameCacheKiB};
 };
 
 PaintCaches &caches()
@@ -383,6 +432,63 @@ void drawScaled(QPainter *p, const QImage &img, const QRectF &target)
     p->restore();
 }
 
+// A quick hash of an image's bytes, a word at a time (qHashBits goes byte by byte
+// where the CPU has no CRC instruction); equal keys are compared byte for byte.
+uint pixelHash(const QImage &img)
+{
+    const uchar *bytes = img.constBits();
+    const size_t n = size_t(img.sizeInBytes());
+    quint64 h = 0x9e3779b97f4a7c15ull ^ n;
+    size_t i = 0;
+    for (; i + sizeof(quint64) <= n; i += sizeof(quint64)) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return uint(h ^ (h >> 32));
+}
+
+// The device image and the part of `area` (logical) in its pixels that drawing
+// there can change, when that drawing can be replaced by copying pixels: raster
+// output into a premultiplied or opaque image at a whole-pixel offset, plain
+// source-over at full opacity, no clip of the painter's own, and a system clip (the
+// exposed area) that is one rectangle or covers the area. `offset` maps logical
+// to device pixels.
+const QImage *frameTarget(QPainter *p, const QRect &area, QRect &deviceRect, QPoint &offset)
+{
+    if (!g_caching.load(std::memory_order_relaxed))
+        return nullptr;
+    if (qint64(area.width()) * area.height() * kBytesPerPixel > kMaxFrameBytes)
+        return nullptr;
+    QPaintEngine *engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    const QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const QImage *image = static_cast<const QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return nullptr;
+    if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver || p->hasClipping())
+        return nullptr;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || !isWhole(t.dx()) || !isWhole(t.dy()))
+        return nullptr;
+    offset = QPoint(int(t.dx()), int(t.dy()));
+    deviceRect = area.translated(offset) & image->rect();
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty()) {
+        if (clip.rectCount() == 1)
+            deviceRect &= clip.boundingRect();
+        else if (!(QRegion(deviceRect) - clip).isEmpty())
+            return nullptr;
+    }
+    return deviceRect.isEmpty() ? nullptr : image;
+}
+
 QString elided(const QString &text, const QFont &font, int width)
 {
     if (!g_caching.load(std::memory_order_relaxed))
@@ -410,6 +516,7 @@ void setPaintCachingEnabled(bool enabled)
         QMutexLocker lock(&c.mutex);
         c.composed.clear();
         c.elided.clear();
+        c.frames.clear();
     }
 }
 
@@ -434,6 +541,29 @@ void StylePainter::drawStyle(QPainter *p, const StyleRecord &style, int x, int y
                        style.repeatCenter, x, y, w, h);
 }
 
+namespace {
+// The rounded frame itself: antialiased fill, then the outline or the chosen sides.
+// The painter's pen, brush and antialiasing are already set.
+void drawRoundFrame(QPainter *p, const ColorFrame &frame, int x, int y, int w, int h)
+{
+    const int bs = frame.borderSize;
+    const bool allSides = frame.leftBorder && frame.topBorder && frame.rightBorder && frame.bottomBorder;
+    const bool withBorder = frame.border && bs != 0;
+    const QRect inner(x + bs, y + bs, w - 2 * bs, h - 2 * bs);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, w, h), frame.round, frame.round, Qt::AbsoluteSize);
+    p->fillPath(path, p->brush());
+    if (!withBorder)
+        return;
+    if (allSides) {
+        // The outline's roundness is Qt's relative 0..99 measure, which the skins were drawn against.
+        drawRelativeRoundRect(p, inner, frame.round, frame.round);
+        return;
+    }
+    drawBorderSides(p, frame, x, y, w, h);
+}
+} // namespace
+
 void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, int y, int w, int h)
 {
     if (!usable(p))
@@ -449,20 +579,50 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
     const bool withBorder = frame.border && bs != 0;
 
     if (frame.round != 0) {
-        const QRect inner(x + bs, y + bs, w - 2 * bs, h - 2 * bs);
         p->setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(x, y, w, h), frame.round, frame.round, Qt::AbsoluteSize);
-        p->fillPath(path, p->brush());
-        if (!withBorder)
-            return;
-        if (allSides) {
-            drawRelativeRoundRect(p, inner, frame.round, frame.round);
+        // Side lines stand out of the target by half the pen and their caps; the
+        // pixels kept reach that far.
+        const int reach = std::max(bs, 0) + kFrameReach;
+        const QRect area = QRect(x, y, w, h).adjusted(-reach, -reach, reach, reach);
+        QRect deviceRect;
+        QPoint offset;
+        const QImage *device = frameTarget(p, area, deviceRect, offset);
+        if (!device) {
+            drawRoundFrame(p, frame, x, y, w, h);
             return;
         }
-        drawBorderSides(p, frame, x, y, w, h);
+        // The part kept, relative to the frame (the exposed area may cut it).
+        const QRect kept = deviceRect.translated(-offset - QPoint(x, y));
+        const QImage before = device->copy(deviceRect);
+        const FrameKey key{frame.fill.rgba(), frame.borderColor.rgba(), bs, frame.round, w, h,
+                           frame.border, frame.leftBorder, frame.topBorder, frame.rightBorder,
+                           frame.bottomBorder, int(p->renderHints()), device->format(), kept,
+                           pixelHash(before)};
+        PaintCaches &c = caches();
+        {
+            QMutexLocker lock(&c.mutex);
+            const FramePixels *hit = c.frames.object(key);
+            // Byte for byte, the unused byte of opaque formats included.
+            if (hit && hit->before.sizeInBytes() == before.sizeInBytes() &&
+                std::memcmp(hit->before.constBits(), before.constBits(), size_t(before.sizeInBytes())) == 0) {
+                const QImage after = hit->after;
+                lock.unlock();
+                // The pixels the frame gave last time, copied as they are.
+                p->save();
+                p->setCompositionMode(QPainter::CompositionMode_Source);
+                p->drawImage(deviceRect.topLeft() - offset, after);
+                p->restore();
+                return;
+            }
+        }
+        drawRoundFrame(p, frame, x, y, w, h);
+        auto *pixels = new FramePixels{before, device->copy(deviceRect)};
+        const int cost = int((pixels->before.sizeInBytes() + pixels->after.sizeInBytes()) / kBytesPerKiB) + 1;
+        QMutexLocker lock(&c.mutex);
+        c.frames.insert(key, pixels, cost);
         return;
     }
+
 
     const QRect inner(x, y, w - bs, h - bs);
     p->fillRect(QRect(x, y, w, h), p->brush());
@@ -703,9 +863,46 @@ QSize StylePainter::textSize(const FontRecord &font, const QString &text)
     return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
-QFont StylePainter::makeFont(const FontRecord &font)
+namespace {
+// Fonts of font records, kept while the application font stays the one they were
+// made from: a kept font carries the font engine it found at its first use, where
+// a font made anew at every label and paint would look it up again each time.
+constexpr int kMaxKeptFonts = 256;
+
+struct FontKey {
+    int size;
+    bool bold;
+    bool italic;
+    bool underline;
+    QString family;
+    bool operator==(const FontKey &o) const
+    {
+        return size == o.size && bold == o.bold && italic == o.italic && underline == o.underline &&
+               family == o.family;
+    }
+};
+
+uint qHash(const FontKey &k, uint seed = 0)
 {
-    QFont f;
+    return ::qHash(k.family, seed) ^ uint(k.size) ^ (uint(k.bold) << 29) ^ (uint(k.italic) << 30) ^
+           (uint(k.underline) << 31);
+}
+
+struct KeptFonts {
+    QMutex mutex; // painting into images may happen off the GUI thread
+    QFont base;   // the application font the kept ones were made from
+    QHash<FontKey, QFont> fonts;
+};
+
+KeptFonts &keptFonts()
+{
+    static KeptFonts kept;
+    return kept;
+}
+
+QFont buildFont(const QFont &base, const FontRecord &font)
+{
+    QFont f = base;
     // Qt ignores sizes below 1 with a warning; skip the call so nothing is printed.
     if (font.size > 0)
         f.setPixelSize(font.size);
@@ -713,6 +910,27 @@ QFont StylePainter::makeFont(const FontRecord &font)
     f.setWeight(font.bold ? kWeightBold : kWeightNormal);
     f.setStyle(font.italic ? QFont::StyleItalic : QFont::StyleNormal);
     f.setUnderline(font.underline);
+    return f;
+}
+} // namespace
+
+QFont StylePainter::makeFont(const FontRecord &font)
+{
+    const QFont appFont; // the application font, shared
+    const FontKey key{font.size, font.bold, font.italic, font.underline, font.family};
+    KeptFonts &kept = keptFonts();
+    QMutexLocker lock(&kept.mutex);
+    if (!appFont.isCopyOf(kept.base)) {
+        kept.fonts.clear();
+        kept.base = appFont;
+    }
+    const auto it = kept.fonts.constFind(key);
+    if (it != kept.fonts.constEnd())
+        return it.value();
+    if (kept.fonts.size() >= kMaxKeptFonts)
+        kept.fonts.clear();
+    const QFont f = buildFont(appFont, font);
+    kept.fonts.insert(key, f);
     return f;
 }
 

@@ -26,6 +26,7 @@ namespace {
 constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr int kSignatureFirstByte = 'P'; // every signature starts "PK"
 constexpr int kEndRecordSize = 22;
 constexpr int kCentralHeaderSize = 46;
 constexpr int kLocalHeaderSize = 30;
@@ -91,6 +92,10 @@ std::int64_t dosToFileTime(std::uint16_t date, std::uint16_t time)
 void cleanName(std::string &name)
 {
     static const char *const kParentSteps[] = {"\\..\\", "\\../", "/../", "/..\\"};
+    // Most names have none of it: no drive, no leading separator, no "..".
+    if (!(name.size() >= 2 && name[1] == ':') && !(!name.empty() && (name[0] == '\\' || name[0] == '/')) &&
+        name.find("..") == std::string::npos)
+        return;
     for (;;) {
         if (name.size() >= 2 && name[1] == ':') {
             name.erase(0, 2);
@@ -138,8 +143,6 @@ struct Extraction {
     std::uint32_t declaredOut = 0; // uncompressed size the central directory declares
     std::uint32_t expectedCrc = 0;
     uLong crc = 0; // CRC-32 of what was handed out so far
-    bool zlibReady = false;
-    z_stream stream{};
 };
 
 } // namespace
@@ -162,24 +165,34 @@ struct ZipReader {
     std::int64_t currentPos = 0;
     CentralEntry current;
 
-    bool haveInfo = false;
-    ZipEntryInfo lastInfo;
-
     Extraction ext;
     std::vector<unsigned char> inputBuffer;
+    // One inflate state for all entries, reset for each: its allocation (state and
+    // window) is made once per archive, not once per entry.
+    z_stream stream{};
+    bool zlibReady = false;
 
     ~ZipReader()
     {
-        endExtraction();
+        if (zlibReady)
+            inflateEnd(&stream);
         if (file)
             std::fclose(file);
     }
 
-    void endExtraction()
+    void endExtraction() { ext = Extraction(); }
+
+    bool startInflate()
     {
-        if (ext.zlibReady)
-            inflateEnd(&ext.stream);
-        ext = Extraction();
+        if (zlibReady) {
+            // Input left over from the entry before is not this entry's.
+            stream.next_in = nullptr;
+            stream.avail_in = 0;
+            return inflateReset(&stream) == Z_OK;
+        }
+        stream = z_stream();
+        zlibReady = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+        return zlibReady;
     }
 
     bool readAt(std::int64_t pos, void *out, std::size_t n)
@@ -210,20 +223,38 @@ struct ZipReader {
     ZipResult seekEntry(int index);
 };
 
+// The last position at or before `from` holding the first byte of a signature, or -1.
+static std::int64_t lastSignatureStart(const unsigned char *data, std::int64_t from)
+{
+#if defined(__GLIBC__)
+    const void *at = memrchr(data, kSignatureFirstByte, std::size_t(from) + 1);
+    return at ? static_cast<const unsigned char *>(at) - data : -1;
+#else
+    while (from >= 0 && data[from] != kSignatureFirstByte)
+        --from;
+    return from;
+#endif
+}
+
 bool ZipReader::findEndRecord()
 {
     if (length < kEndRecordSize)
         return false;
     const std::int64_t span = std::min<std::int64_t>(length, kMaxCommentSearch + kEndRecordSize);
-    std::vector<unsigned char> tail;
-    try {
-        tail.resize(std::size_t(span));
-    } catch (...) {
-        return false;
-    }
     const std::int64_t tailStart = length - span;
-    if (!readAt(tailStart, tail.data(), tail.size()))
-        return false;
+    // An archive in memory is searched in place; a file's tail is read once.
+    std::vector<unsigned char> tail;
+    const unsigned char *tailData = memory ? memory + tailStart : nullptr;
+    if (!tailData) {
+        try {
+            tail.resize(std::size_t(span));
+        } catch (...) {
+            return false;
+        }
+        if (!readAt(tailStart, tail.data(), tail.size()))
+            return false;
+        tailData = tail.data();
+    }
     // Search backwards; a signature inside a comment is passed over when the
     // record it would start does not describe a valid central directory. Of the
     // valid records, one whose comment ends exactly at the end of the archive wins,
@@ -232,7 +263,11 @@ bool ZipReader::findEndRecord()
     // as when bytes were appended after the archive.
     const unsigned char *chosen = nullptr;
     for (std::int64_t i = span - kEndRecordSize; i >= 0; --i) {
-        const unsigned char *p = tail.data() + i;
+        // Only a 'P' can start the signature: skip to the previous one at once.
+        i = lastSignatureStart(tailData, i);
+        if (i < 0)
+            break;
+        const unsigned char *p = tailData + i;
         if (le32(p) != kEndRecordSignature)
             continue;
         const std::int64_t recordPos = tailStart + i;
@@ -443,28 +478,23 @@ ZipResult getZipEntry(ZipReader *zip, int index, ZipEntryInfo *info)
         *info = count;
         return note(kZipOk);
     }
-    if (zip->haveInfo && zip->lastInfo.index == index) {
-        *info = zip->lastInfo;
-        return note(kZipOk);
-    }
+    // The walk stays on the entry last asked for, so asking again costs nothing.
     const ZipResult r = zip->seekEntry(index);
     if (r != kZipOk)
         return note(r);
+    // Written in place: the name is a C string, the bytes after its NUL are not
+    // part of it.
     const CentralEntry &e = zip->current;
-    ZipEntryInfo out;
-    out.index = index;
-    std::memcpy(out.name, e.name.data(), e.name.size());
-    out.name[e.name.size()] = '\0';
-    out.attributes = e.externalAttributes;
-    out.modificationTime = dosToFileTime(e.date, e.time);
-    out.accessTime = out.modificationTime;
-    out.creationTime = out.modificationTime;
-    out.compressedSize = toIntSize(e.compressedSize);
-    out.uncompressedSize = toIntSize(e.uncompressedSize);
-    out.method = e.method;
-    zip->lastInfo = out;
-    zip->haveInfo = true;
-    *info = out;
+    info->index = index;
+    std::memcpy(info->name, e.name.data(), e.name.size());
+    info->name[e.name.size()] = '\0';
+    info->attributes = e.externalAttributes;
+    info->modificationTime = dosToFileTime(e.date, e.time);
+    info->accessTime = info->modificationTime;
+    info->creationTime = info->modificationTime;
+    info->compressedSize = toIntSize(e.compressedSize);
+    info->uncompressedSize = toIntSize(e.uncompressedSize);
+    info->method = e.method;
     return note(kZipOk);
 }
 
@@ -512,12 +542,8 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
     x.declaredOut = e.uncompressedSize;
     x.expectedCrc = e.crc;
     x.crc = crc32(0L, Z_NULL, 0);
-    if (x.method == kZipMethodDeflated) {
-        x.stream = z_stream();
-        if (inflateInit2(&x.stream, -MAX_WBITS) != Z_OK)
-            return kZipFlate;
-        x.zlibReady = true;
-    }
+    if (x.method == kZipMethodDeflated && !zip->startInflate())
+        return kZipFlate;
     x.active = true;
     return kZipOk;
 }
@@ -544,7 +570,7 @@ static ZipResult copyStored(ZipReader *zip, unsigned char *out, int size)
 static ZipResult inflateInto(ZipReader *zip, unsigned char *out, int size)
 {
     Extraction &x = zip->ext;
-    z_stream &s = x.stream;
+    z_stream &s = zip->stream;
     static unsigned char noRoom;
     s.next_out = size > 0 ? out : &noRoom;
     s.avail_out = uInt(size);
