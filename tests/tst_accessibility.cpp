@@ -3,6 +3,7 @@
 // drawing; the page title; the switch's and the tab strip's keys, signals and
 // states; the focus look's pixels; "tabOrder"; the rows of the template list; and
 // the demo pages walked as a screen reader and a keyboard user meet them.
+#include "api/accessibility.h"
 #include "api/controlfactory.h"
 #include "api/pagebuilder.h"
 #include "api/window.h"
@@ -117,28 +118,6 @@ bool showAndActivate(QWidget *w)
     w->show();
     QApplication::setActiveWindow(w);
     return QTest::qWaitForWindowActive(w);
-}
-
-// Roles of the controls a person operates or reads a value from.
-bool isOperable(QAccessible::Role r)
-{
-    switch (r) {
-    case QAccessible::PushButton:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::EditableText:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::ProgressBar:
-    case QAccessible::ComboBox:
-    case QAccessible::PageTabList:
-    case QAccessible::List:
-    case QAccessible::Table:
-    case QAccessible::Tree:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -668,7 +647,7 @@ void TstAccessibility::demoPages()
         if (!controlOf(w) || !w->isVisibleTo(&window))
             continue;
         QAccessibleInterface *iface = accessibleOf(w);
-        if (!iface || !isOperable(iface->role()))
+        if (!iface || !isOperableRole(iface->role()))
             continue;
         ++operable;
         if (iface->text(QAccessible::Name).isEmpty())

@@ -292,6 +292,27 @@ bool hasOwnInterface(const QWidget *w)
 
 } // namespace
 
+bool isOperableRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::ProgressBar:
+    case QAccessible::ComboBox:
+    case QAccessible::PageTabList:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void installAccessibility()
 {
     static bool installed = false;

@@ -12,6 +12,8 @@
 // tool tip later sets accessibleName itself. The plain-widget controls work their
 // name out whenever a screen reader asks.
 
+#include <QAccessible>
+
 class QWidget;
 namespace Json { class Value; }
 
@@ -24,5 +26,9 @@ void installAccessibility();
 // control built on a Qt widget its fallback name (tool tip, else hint), unless Qt
 // names it from its own text.
 void nameForScreenReaders(QWidget *control, const Json::Value &element);
+
+// Roles of the controls a person operates or reads a value from: these need a name
+// (the skin checker warns about such controls without one).
+bool isOperableRole(QAccessible::Role role);
 
 } // namespace MrvQtLib

@@ -14,28 +14,6 @@ namespace MrvLint {
 
 namespace {
 
-// Roles of controls a person operates or reads a value from: these need a name.
-bool needsName(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::PushButton:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::EditableText:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::ProgressBar:
-    case QAccessible::ComboBox:
-    case QAccessible::PageTabList:
-    case QAccessible::List:
-    case QAccessible::Table:
-    case QAccessible::Tree:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString remedy(QAccessible::Role role)
 {
     switch (role) {
@@ -60,7 +38,7 @@ void Linter::checkScreenReaderName(const JNode &element, const JNode &typeNode, 
     if (!control)
         return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
-    if (!iface || !needsName(iface->role()) || !iface->text(QAccessible::Name).isEmpty())
+    if (!iface || !MrvQtLib::isOperableRole(iface->role()) || !iface->text(QAccessible::Name).isEmpty())
         return;
     warn(typeNode, QStringLiteral("this %1 has no name a screen reader could read; %2")
                        .arg(QString::fromStdString(type), remedy(iface->role())));

@@ -53,26 +53,6 @@ QString q(const QString &s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-int editDistance(const QString &a, const QString &b)
-{
-    const int n = a.size();
-    const int m = b.size();
-    QVector<QVector<int>> d(n + 1, QVector<int>(m + 1, 0));
-    for (int i = 0; i <= n; ++i)
-        d[i][0] = i;
-    for (int j = 0; j <= m; ++j)
-        d[0][j] = j;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= m; ++j) {
-            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    }
-    return d[n][m];
-}
-
 bool decodes(const char *codecName, const std::string &bytes, QString *out = nullptr)
 {
     QTextCodec *codec = QTextCodec::codecForName(codecName);
@@ -149,7 +129,7 @@ bool Linter::reportCriticalTypo(const JMember &m, const QStringList &siblings, c
         const QString target = QLatin1String(critical.key);
         if (!siblings.contains(target) || key == target)
             continue;
-        bool close = editDistance(folded, target.toLower()) <= kCriticalDistance;
+        bool close = osaDistance(folded, target.toLower()) <= kCriticalDistance;
         for (const Alias &alias : kAliases)
             close = close || (folded == QLatin1String(alias.spelling) && target == QLatin1String(alias.key));
         if (!close)

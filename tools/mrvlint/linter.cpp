@@ -159,25 +159,6 @@ bool hasKind(KindMask mask, JsonKind k)
     return (mask & kindBit(int(k))) != 0;
 }
 
-int osaDistance(const QString &a, const QString &b)
-{
-    const int n = a.size();
-    const int m = b.size();
-    QVector<QVector<int>> d(n + 1, QVector<int>(m + 1, 0));
-    for (int i = 0; i <= n; ++i)
-        d[i][0] = i;
-    for (int j = 0; j <= m; ++j)
-        d[0][j] = j;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= m; ++j) {
-            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    }
-    return d[n][m];
-}
 
 QString didYouMean(const QString &word, const QStringList &candidates)
 {
@@ -214,6 +195,27 @@ QString toLine(const Diagnostic &d)
 }
 
 } // namespace
+
+// Optimal string alignment distance: edits, with a swap of neighbours as one edit.
+int osaDistance(const QString &a, const QString &b)
+{
+    const int n = a.size();
+    const int m = b.size();
+    QVector<QVector<int>> d(n + 1, QVector<int>(m + 1, 0));
+    for (int i = 0; i <= n; ++i)
+        d[i][0] = i;
+    for (int j = 0; j <= m; ++j)
+        d[0][j] = j;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
 
 void startLibrary()
 {

@@ -109,6 +109,9 @@ private:
     QVector<Diagnostic> m_diagnostics;
 };
 
+// Edits (insert, delete, replace, swap of neighbours) between a and b.
+int osaDistance(const QString &a, const QString &b);
+
 // The closest of `candidates` to `word` when it is close enough to be a likely typo.
 QString closestMatch(const QString &word, const QStringList &candidates);
 
