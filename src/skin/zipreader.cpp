@@ -1,4 +1,5 @@
 #include "skin/zipreader.h"
+#include "base/crc32.h"
 #include "base/limits.h"
 
 #include <zlib.h>
@@ -142,7 +143,7 @@ struct Extraction {
     std::int64_t inputLeft = 0; // compressed bytes not yet read
     std::uint32_t declaredOut = 0; // uncompressed size the central directory declares
     std::uint32_t expectedCrc = 0;
-    uLong crc = 0; // CRC-32 of what was handed out so far
+    std::uint32_t crc = 0; // CRC-32 of what was handed out so far
 };
 
 } // namespace
@@ -541,7 +542,7 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
     x.inputLeft = e.compressedSize;
     x.declaredOut = e.uncompressedSize;
     x.expectedCrc = e.crc;
-    x.crc = crc32(0L, Z_NULL, 0);
+    x.crc = 0;
     if (x.method == kZipMethodDeflated && !zip->startInflate())
         return kZipFlate;
     x.active = true;
@@ -558,9 +559,9 @@ static ZipResult copyStored(ZipReader *zip, unsigned char *out, int size)
     }
     x.inputPos += n;
     x.inputLeft -= n;
-    x.crc = crc32(x.crc, out, uInt(n));
+    x.crc = crc32Update(x.crc, out, std::size_t(n));
     if (x.inputLeft == 0) {
-        const bool intact = x.crc == uLong(x.expectedCrc);
+        const bool intact = x.crc == x.expectedCrc;
         zip->endExtraction();
         return intact ? kZipOk : kZipCorrupt;
     }
@@ -605,11 +606,11 @@ static ZipResult inflateInto(ZipReader *zip, unsigned char *out, int size)
         Bytef *const produced = s.next_out;
         const int ret = inflate(&s, Z_NO_FLUSH);
         if (size > 0)
-            x.crc = crc32(x.crc, produced, uInt(s.next_out - produced));
+            x.crc = crc32Update(x.crc, produced, std::size_t(s.next_out - produced));
         if (ret == Z_STREAM_END) {
             // A stream that ends before or after the declared size, or whose bytes
             // do not give the stored CRC-32, is damaged.
-            const bool exact = s.total_out == uLong(x.declaredOut) && x.crc == uLong(x.expectedCrc);
+            const bool exact = s.total_out == uLong(x.declaredOut) && x.crc == x.expectedCrc;
             zip->endExtraction();
             return exact ? kZipOk : kZipCorrupt;
         }
