@@ -7,6 +7,7 @@
 #  include <windows.h>
 #  include <vector>
 #elif defined(__linux__)
+#  include <sys/mman.h>
 #  include <unistd.h>
 #  include <vector>
 #endif
@@ -78,6 +79,32 @@ QString joinPath(const QString &dir, const QString &name)
     if (dir.isEmpty())
         return localPath(name);
     return withTrailingSeparator(localPath(dir)) + localPath(name);
+}
+
+void *allocatePrefaulted(std::size_t size)
+{
+#if defined(__linux__)
+    if (size == 0)
+        return nullptr;
+    // MAP_POPULATE: the kernel takes all the pages in one go. Should it not manage
+    // to, the mapping is still good and the rest is faulted in as usual.
+    void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+#else
+    (void)size;
+    return nullptr;
+#endif
+}
+
+void releasePrefaulted(void *block, std::size_t size)
+{
+#if defined(__linux__)
+    if (block)
+        ::munmap(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
 }
 
 } // namespace MrvQtLib

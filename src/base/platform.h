@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include <cstddef>
+
 namespace MrvQtLib {
 
 // Separator that the skin store appends to a skin directory.
@@ -29,5 +31,12 @@ QString withTrailingSeparator(const QString &dir);
 // dir + name as a local path. An empty dir gives `name` alone; a separator is
 // put between them when dir does not end in one.
 QString joinPath(const QString &dir, const QString &name);
+
+// A block of `size` fresh, writable bytes whose pages are all made resident at
+// once, in one system call, instead of by one page fault each as they are first
+// written. Null where the platform has no such request (the caller then
+// allocates as usual); free with releasePrefaulted(block, size).
+void *allocatePrefaulted(std::size_t size);
+void releasePrefaulted(void *block, std::size_t size);
 
 } // namespace MrvQtLib
