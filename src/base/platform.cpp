@@ -8,6 +8,7 @@
 #  include <vector>
 #elif defined(__linux__)
 #  include <sys/mman.h>
+#  include <cstdint>
 #  include <unistd.h>
 #  include <vector>
 #endif
@@ -81,11 +82,50 @@ QString joinPath(const QString &dir, const QString &name)
     return withTrailingSeparator(localPath(dir)) + localPath(name);
 }
 
+#if defined(__linux__)
+namespace {
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14
+#endif
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// Where the block spans whole 2 MiB pages, they may be huge pages: one fault and
+// one page-table entry each instead of 512 (a hint; without transparent huge
+// pages nothing changes). The block's bytes stay exactly what was asked for.
+void *mapAlignedForHugePages(std::size_t size)
+{
+    const std::size_t span = size + kHugePage;
+    void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = (aligned + size + page - 1) & ~std::uintptr_t(page - 1);
+    if (aligned > start)
+        ::munmap(raw, aligned - start);
+    if (start + span > end)
+        ::munmap(reinterpret_cast<void *>(end), start + span - end);
+    void *block = reinterpret_cast<void *>(aligned);
+    ::madvise(block, size, MADV_HUGEPAGE);
+    if (::madvise(block, size, MADV_POPULATE_WRITE) != 0) {
+        // Older kernels: touched page by page, still in huge pages where granted.
+        auto *p = static_cast<volatile char *>(block);
+        for (std::size_t i = 0; i < size; i += page)
+            p[i] = 0;
+    }
+    return block;
+}
+} // namespace
+#endif
+
 void *allocatePrefaulted(std::size_t size)
 {
 #if defined(__linux__)
     if (size == 0)
         return nullptr;
+    if (size >= kHugePage)
+        return mapAlignedForHugePages(size);
     // MAP_POPULATE: the kernel takes all the pages in one go. Should it not manage
     // to, the mapping is still good and the rest is faulted in as usual.
     void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
