@@ -1,5 +1,5 @@
 // The CRC-32 that checks archive entries, against zlib's over lengths on both sides
-// of the folding path's thresholds, every alignment and pieces split anywhere.
+// of the folding paths' thresholds, every alignment and pieces split anywhere.
 #include "base/crc32.h"
 
 #include <QtTest>
@@ -73,15 +73,16 @@ void TestCrc32::matchesZlib_data()
     QTest::newRow("all ones") << 3 << 0xffffffffu;
 }
 
-// Every length 0..300 at every offset within 16 bytes, then long buffers whose
-// lengths are not multiples of 16.
+// Every length 0..520 (the table tail, the 128-bit folding from 64 bytes, the
+// 256-bit folding from 256 and its loop) at every offset within 16 bytes, then long
+// buffers whose lengths are not multiples of 16.
 void TestCrc32::matchesZlib()
 {
     QFETCH(int, seed);
     QFETCH(uint, start);
     const std::vector<unsigned char> bytes = noise(std::size_t(1) << 20, unsigned(seed));
     for (std::size_t offset = 0; offset < 16; ++offset) {
-        for (std::size_t n = 0; n <= 300; ++n) {
+        for (std::size_t n = 0; n <= 520; ++n) {
             const unsigned char *p = bytes.data() + offset;
             QVERIFY2(crc32Update(start, p, n) == zlibCrc(start, p, n),
                      qPrintable(QStringLiteral("offset %1, length %2").arg(offset).arg(n)));
@@ -99,7 +100,7 @@ void TestCrc32::continuesAcrossPieces()
 {
     const std::vector<unsigned char> bytes = noise(5000, 7);
     const std::uint32_t whole = zlibCrc(0, bytes.data(), bytes.size());
-    for (const std::size_t cut : {0, 1, 15, 16, 63, 64, 65, 100, 1023, 2500, 4999, 5000}) {
+    for (const std::size_t cut : {0, 1, 15, 16, 63, 64, 65, 100, 255, 256, 1023, 2500, 4999, 5000}) {
         const std::uint32_t first = crc32Update(0, bytes.data(), cut);
         QVERIFY2(crc32Update(first, bytes.data() + cut, bytes.size() - cut) == whole,
                  qPrintable(QStringLiteral("cut at %1").arg(cut)));

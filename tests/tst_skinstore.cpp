@@ -614,7 +614,7 @@ void TestSkinStore::entriesIntactInTheirBlock()
     for (int i = 0; i < expected.size(); ++i) {
         const char *data = nullptr;
         QVERIFY(store().findFile(QString::fromLatin1(expected[i].first), &data, nullptr));
-        QCOMPARE(data, pointers[i]);
+        QVERIFY(data == pointers[i]); // the same bytes, not a copy
         QVERIFY(std::memcmp(data, expected[i].second.constData(), size_t(expected[i].second.size())) == 0);
     }
 }

@@ -3,7 +3,8 @@
 // initial value 0, the usual pre- and post-inversion inside). Same results as
 // zlib's crc32() for every input; on x86-64 processors with carry-less
 // multiplication (PCLMULQDQ and SSE4.1, checked at run time) the bulk of a long
-// buffer is folded 64 bytes at a time, several times faster than zlib's tables.
+// buffer is folded 64 bytes at a time (128 with VPCLMULQDQ and AVX2), several
+// times faster than zlib's tables, which do short buffers and tails.
 #include <cstddef>
 #include <cstdint>
 
