@@ -88,12 +88,21 @@ namespace {
 #define MADV_POPULATE_WRITE 23 // Linux 5.14
 #endif
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+} // namespace
+#endif
 
-// Where the block spans whole 2 MiB pages, they may be huge pages: one fault and
-// one page-table entry each instead of 512 (a hint; without transparent huge
-// pages nothing changes). The block's bytes stay exactly what was asked for.
-void *mapAlignedForHugePages(std::size_t size)
+void *reserveBlock(std::size_t size)
 {
+#if defined(__linux__)
+    if (size == 0)
+        return nullptr;
+    if (size < kHugePage) {
+        void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return block == MAP_FAILED ? nullptr : block;
+    }
+    // Where the block spans whole 2 MiB pages, they may be huge pages: one fault and
+    // one page-table entry each instead of 512 (a hint; without transparent huge
+    // pages nothing changes). The block's bytes stay exactly what was asked for.
     const std::size_t span = size + kHugePage;
     void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
@@ -108,35 +117,29 @@ void *mapAlignedForHugePages(std::size_t size)
         ::munmap(reinterpret_cast<void *>(end), start + span - end);
     void *block = reinterpret_cast<void *>(aligned);
     ::madvise(block, size, MADV_HUGEPAGE);
-    if (::madvise(block, size, MADV_POPULATE_WRITE) != 0) {
-        // Older kernels: touched page by page, still in huge pages where granted.
-        auto *p = static_cast<volatile char *>(block);
-        for (std::size_t i = 0; i < size; i += page)
-            p[i] = 0;
-    }
     return block;
-}
-} // namespace
-#endif
-
-void *allocatePrefaulted(std::size_t size)
-{
-#if defined(__linux__)
-    if (size == 0)
-        return nullptr;
-    if (size >= kHugePage)
-        return mapAlignedForHugePages(size);
-    // MAP_POPULATE: the kernel takes all the pages in one go. Should it not manage
-    // to, the mapping is still good and the rest is faulted in as usual.
-    void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
 #else
     (void)size;
     return nullptr;
 #endif
 }
 
-void releasePrefaulted(void *block, std::size_t size)
+void prefaultBlock(void *at, std::size_t size)
+{
+#if defined(__linux__)
+    // The range is widened to whole pages; they lie inside the block.
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(at) + size;
+    if (size > 0)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)size;
+#endif
+}
+
+void releaseBlock(void *block, std::size_t size)
 {
 #if defined(__linux__)
     if (block)

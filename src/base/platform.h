@@ -32,11 +32,16 @@ QString withTrailingSeparator(const QString &dir);
 // put between them when dir does not end in one.
 QString joinPath(const QString &dir, const QString &name);
 
-// A block of `size` fresh, writable bytes whose pages are all made resident at
-// once, in one system call, instead of by one page fault each as they are first
-// written. Null where the platform has no such request (the caller then
-// allocates as usual); free with releasePrefaulted(block, size).
-void *allocatePrefaulted(std::size_t size);
-void releasePrefaulted(void *block, std::size_t size);
+// Large blocks of memory whose pages can be made resident in bulk, in one system
+// call, instead of by one page fault each as they are first written.
+// reserveBlock gives `size` fresh, writable bytes whose pages come as they are
+// written (on 2 MiB boundaries where the system may use huge pages), or null where
+// the platform has no such blocks (the caller then allocates as usual).
+// prefaultBlock makes the pages of [at, at + size) inside such a block resident
+// now (nothing where the system cannot; they then come as they are written).
+// releaseBlock frees a block with the size it was reserved with.
+void *reserveBlock(std::size_t size);
+void prefaultBlock(void *at, std::size_t size);
+void releaseBlock(void *block, std::size_t size);
 
 } // namespace MrvQtLib

@@ -370,9 +370,16 @@ namespace {
 
 // Entries start on this boundary, as blocks from new[] do.
 constexpr std::size_t kEntryAlignment = 16;
-// Below this a block comes from the heap; above, its pages are taken from the
-// system in one go (one call instead of a page fault per 4 KiB).
+// Below this a block comes from the heap; above, it is reserved from the system
+// and its pages are taken in bulk (one call instead of a page fault per 4 KiB).
 constexpr std::size_t kPrefaultMinimum = 64 * 1024;
+// Pages are taken as far as the entry being written needs, up to this far ahead
+// of its start (a larger entry takes the rest as it is written), and at least this
+// much at a time. An entry that fails gives its room back to the next one, so a
+// skin of damaged entries that declare large sizes never makes their declared
+// bytes resident.
+constexpr std::size_t kPrefaultAhead = 1024 * 1024;
+constexpr std::size_t kPrefaultStep = 256 * 1024;
 #ifdef MRV_ASAN
 // Poisoned bytes after every entry, so that the sanitizer sees a read past an
 // entry's end as it does for a buffer of its own.
@@ -387,14 +394,14 @@ std::size_t slotSize(int size)
 }
 
 // One block of memory for the entries of one archive load: one allocation in
-// place of one per entry, its pages taken at once.
+// place of one per entry, its pages taken in bulk.
 class EntryBlock {
 public:
     explicit EntryBlock(std::size_t size) : m_size(size)
     {
 #ifndef MRV_ASAN
         if (size >= kPrefaultMinimum)
-            m_data = static_cast<char *>(allocatePrefaulted(size));
+            m_data = static_cast<char *>(reserveBlock(size));
         m_mapped = m_data != nullptr;
 #endif
         if (!m_data)
@@ -408,7 +415,7 @@ public:
     ~EntryBlock()
     {
         if (m_mapped) {
-            releasePrefaulted(m_data, m_size);
+            releaseBlock(m_data, m_size);
         } else {
 #ifdef MRV_ASAN
             ASAN_UNPOISON_MEMORY_REGION(m_data, m_size);
@@ -426,6 +433,14 @@ public:
         if (slot > m_size - m_used)
             return nullptr;
         char *at = m_data + m_used;
+        if (m_mapped) {
+            const std::size_t wanted = m_used + std::min(slot, kPrefaultAhead);
+            if (wanted > m_faulted) {
+                const std::size_t end = std::min(m_size, std::max(wanted, m_faulted + kPrefaultStep));
+                prefaultBlock(m_data + m_faulted, end - m_faulted);
+                m_faulted = end;
+            }
+        }
         m_used += slot;
 #ifdef MRV_ASAN
         ASAN_UNPOISON_MEMORY_REGION(at, std::size_t(size));
@@ -433,10 +448,22 @@ public:
         return at;
     }
 
+    // The room last taken, at `at`, is free again (its entry was not kept).
+    void giveBack(char *at)
+    {
+        if (at < m_data || at > m_data + m_used)
+            return;
+#ifdef MRV_ASAN
+        ASAN_POISON_MEMORY_REGION(at, std::size_t(m_data + m_used - at));
+#endif
+        m_used = std::size_t(at - m_data);
+    }
+
 private:
     char *m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_used = 0;
+    std::size_t m_faulted = 0; // pages taken up to here
     bool m_mapped = false;
 };
 
@@ -545,8 +572,11 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
         spent += w.size;
         // Entries that cannot be extracted completely are not kept: handing out
         // zeros or a cut file as the file's contents would pass damage on as data.
-        if (unzipEntryToMemory(zip, w.index, out, w.size) != kZipOk)
+        if (unzipEntryToMemory(zip, w.index, out, w.size) != kZipOk) {
+            if (!own)
+                block->giveBack(out);
             continue;
+        }
         if (isStyleSheet) {
             encoding = declaredEncoding(out, w.size);
             sawStyleSheet = true;

@@ -379,9 +379,11 @@ bool ZipReader::scanCentral()
     std::vector<std::pair<std::int64_t, int>> starts; // local offset, index
     std::int64_t pos = centralStart;
     CentralEntry e;
-    // A directory is usually as long as its end record says: room for its records
-    // at once, within the entry limit.
-    const std::size_t expected = std::size_t(std::min(entryCount, Limits::kMaxArchiveEntries));
+    // Room for the records at once: as many as the end record counts, as far as the
+    // directory's size can hold them (a lying count reserves nothing more).
+    const std::int64_t fit = (centralEnd - centralStart) / kCentralHeaderSize;
+    const std::size_t expected = std::size_t(
+        std::max<std::int64_t>(0, std::min<std::int64_t>({entryCount, fit, Limits::kMaxArchiveEntries})));
     try {
         entries.reserve(expected);
         starts.reserve(expected);
