@@ -11,7 +11,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,6 +144,9 @@ private slots:
     void sharedKernelBounded();
     void damagedEntriesNotKept_data();
     void damagedEntriesNotKept();
+    void entriesIntactInTheirBlock_data();
+    void entriesIntactInTheirBlock();
+    void damagedFirstOfNameGivesWay();
     void unopenableArchives();
     void findStyleRules();
     void findFontRules();
@@ -549,6 +555,88 @@ void TestSkinStore::damagedEntriesNotKept()
         QVERIFY(badKept);
     else
         QVERIFY2(!badKept, "an entry that cannot be extracted is not handed out as zeros");
+}
+
+// The entries of one load share one block: from the heap, from a populated
+// mapping (64 KiB and more, taken in steps for entries of megabytes). Every
+// entry keeps exactly its bytes, whatever its size, and stays valid after later
+// loads.
+void TestSkinStore::entriesIntactInTheirBlock_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<int>("fill"); // bytes of filler entries besides the odd-sized ones
+    QTest::newRow("small") << QByteArray("blk_s_") << 0;
+    QTest::newRow("populated mapping") << QByteArray("blk_m_") << 300 * 1024;
+    QTest::newRow("block of megabytes") << QByteArray("blk_h_") << 5 * 1024 * 1024;
+}
+
+void TestSkinStore::entriesIntactInTheirBlock()
+{
+    QFETCH(QByteArray, prefix);
+    QFETCH(int, fill);
+    std::mt19937 rng(11);
+    auto noise = [&rng](int n) {
+        QByteArray bytes(n, '\0');
+        for (char &c : bytes)
+            c = char(rng() & 0x3f); // some redundancy, so that deflate has work to do
+        return bytes;
+    };
+    ZipBuilder b;
+    QVector<QPair<QByteArray, QByteArray>> expected;
+    const int sizes[] = {1, 15, 16, 17, 63, 64, 65, 4095, 4096, 4097, 70001};
+    for (int i = 0; i < int(std::size(sizes)); ++i) {
+        const QByteArray name = prefix + "odd" + QByteArray::number(i) + ".bin";
+        expected.append({name, noise(sizes[i])});
+        b.add(name, expected.back().second, i % 2 ? ZipStored : ZipDeflated);
+    }
+    for (int i = 0; fill > 0; ++i) {
+        const int n = std::min(fill, 256 * 1024 + i);
+        const QByteArray name = prefix + "fill" + QByteArray::number(i) + ".bin";
+        expected.append({name, noise(n)});
+        b.add(name, expected.back().second, i % 2 ? ZipDeflated : ZipStored);
+        fill -= n;
+    }
+    QVERIFY(!loadBytes(b.build())); // no style.json at its top
+    QVector<const char *> pointers;
+    for (const auto &e : expected) {
+        const char *data = nullptr;
+        int size = 0;
+        QVERIFY2(store().findFile(QString::fromLatin1(e.first), &data, &size), e.first.constData());
+        QCOMPARE(size, e.second.size());
+        QVERIFY2(std::memcmp(data, e.second.constData(), size_t(size)) == 0, e.first.constData());
+        pointers.append(data);
+    }
+    // A later load adds its own entries; the earlier ones stay where they are.
+    ZipBuilder later;
+    later.add(prefix + "later.txt", "later");
+    QVERIFY(!loadBytes(later.build()));
+    QCOMPARE(fileBytes((prefix + "later.txt").constData()), QByteArray("later"));
+    for (int i = 0; i < expected.size(); ++i) {
+        const char *data = nullptr;
+        QVERIFY(store().findFile(QString::fromLatin1(expected[i].first), &data, nullptr));
+        QVERIFY(data == pointers[i]); // the same bytes, not a copy
+        QVERIFY(std::memcmp(data, expected[i].second.constData(), size_t(expected[i].second.size())) == 0);
+    }
+}
+
+// When the first entry of a name cannot be extracted, a later entry of the same
+// name is the one kept; after a good first entry, later ones are not read.
+void TestSkinStore::damagedFirstOfNameGivesWay()
+{
+    ZipBuilder b;
+    const int bad = b.add("gw_twice.txt", "first, damaged", ZipDeflated);
+    b.entry(bad).payload = QByteArray(12, '\xff');
+    b.add("GW_TWICE.txt", "second, good", ZipDeflated);
+    b.add("gw_twice.txt", "third", ZipStored);
+    b.add("gw_once.txt", "good first", ZipStored);
+    const int badLater = b.add("gw_once.txt", "damaged later", ZipDeflated);
+    b.entry(badLater).payload = QByteArray(12, '\xff');
+    const int onlyBad = b.add("gw_never.txt", "damaged only", ZipDeflated);
+    b.entry(onlyBad).payload = QByteArray(12, '\xff');
+    QVERIFY(!loadBytes(b.build()));
+    QCOMPARE(fileBytes("gw_twice.txt"), QByteArray("second, good"));
+    QCOMPARE(fileBytes("gw_once.txt"), QByteArray("good first"));
+    QVERIFY(!hasFile("gw_never.txt"));
 }
 
 void TestSkinStore::unopenableArchives()

@@ -7,6 +7,8 @@
 #  include <windows.h>
 #  include <vector>
 #elif defined(__linux__)
+#  include <sys/mman.h>
+#  include <cstdint>
 #  include <unistd.h>
 #  include <vector>
 #endif
@@ -78,6 +80,51 @@ QString joinPath(const QString &dir, const QString &name)
     if (dir.isEmpty())
         return localPath(name);
     return withTrailingSeparator(localPath(dir)) + localPath(name);
+}
+
+#if defined(__linux__) && !defined(MADV_POPULATE_WRITE)
+#define MADV_POPULATE_WRITE 23 // Linux 5.14
+#endif
+
+void *reserveBlock(std::size_t size)
+{
+#if defined(__linux__)
+    if (size == 0)
+        return nullptr;
+    // Plain 4 KiB pages. (Transparent huge pages were tried: a little faster, but
+    // where the system compacts memory for them on a fault, a load could stall.)
+    void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+#else
+    (void)size;
+    return nullptr;
+#endif
+}
+
+void prefaultBlock(void *at, std::size_t size)
+{
+#if defined(__linux__)
+    // The range is widened to whole pages; they lie inside the block.
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(at) + size;
+    if (size > 0)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)size;
+#endif
+}
+
+void releaseBlock(void *block, std::size_t size)
+{
+#if defined(__linux__)
+    if (block)
+        ::munmap(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
 }
 
 } // namespace MrvQtLib

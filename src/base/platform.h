@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include <cstddef>
+
 namespace MrvQtLib {
 
 // Separator that the skin store appends to a skin directory.
@@ -29,5 +31,17 @@ QString withTrailingSeparator(const QString &dir);
 // dir + name as a local path. An empty dir gives `name` alone; a separator is
 // put between them when dir does not end in one.
 QString joinPath(const QString &dir, const QString &name);
+
+// Large blocks of memory whose pages can be made resident in bulk, in one system
+// call, instead of by one page fault each as they are first written.
+// reserveBlock gives `size` fresh, writable bytes whose pages come as they are
+// written, or null where
+// the platform has no such blocks (the caller then allocates as usual).
+// prefaultBlock makes the pages of [at, at + size) inside such a block resident
+// now (nothing where the system cannot; they then come as they are written).
+// releaseBlock frees a block with the size it was reserved with.
+void *reserveBlock(std::size_t size);
+void prefaultBlock(void *at, std::size_t size);
+void releaseBlock(void *block, std::size_t size);
 
 } // namespace MrvQtLib

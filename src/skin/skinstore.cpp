@@ -20,7 +20,19 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MRV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MRV_ASAN 1
+#endif
+#endif
+#ifdef MRV_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace MrvQtLib {
 
@@ -354,8 +366,113 @@ static SkinEncoding declaredEncoding(const char *data, int size)
     return skinEncodingFromName(name);
 }
 
+namespace {
+
+// Entries start on this boundary, as blocks from new[] do.
+constexpr std::size_t kEntryAlignment = 16;
+// Below this a block comes from the heap; above, it is reserved from the system
+// and its pages are taken in bulk (one call instead of a page fault per 4 KiB).
+constexpr std::size_t kPrefaultMinimum = 64 * 1024;
+// Pages are taken as far as the entry being written needs, up to this far ahead
+// of its start (a larger entry takes the rest as it is written), and at least this
+// much at a time. An entry that fails gives its room back to the next one, so a
+// skin of damaged entries that declare large sizes never makes their declared
+// bytes resident.
+constexpr std::size_t kPrefaultAhead = 1024 * 1024;
+constexpr std::size_t kPrefaultStep = 256 * 1024;
+#ifdef MRV_ASAN
+// Poisoned bytes after every entry, so that the sanitizer sees a read past an
+// entry's end as it does for a buffer of its own.
+constexpr std::size_t kEntryGap = 16;
+#else
+constexpr std::size_t kEntryGap = 0;
+#endif
+
+std::size_t slotSize(int size)
+{
+    return (std::size_t(size) + kEntryGap + kEntryAlignment - 1) & ~(kEntryAlignment - 1);
+}
+
+// One block of memory for the entries of one archive load: one allocation in
+// place of one per entry, its pages taken in bulk.
+class EntryBlock {
+public:
+    explicit EntryBlock(std::size_t size) : m_size(size)
+    {
+#ifndef MRV_ASAN
+        if (size >= kPrefaultMinimum)
+            m_data = static_cast<char *>(reserveBlock(size));
+        m_mapped = m_data != nullptr;
+#endif
+        if (!m_data)
+            m_data = new (std::nothrow) char[size];
+        if (!m_data)
+            m_size = 0;
+#ifdef MRV_ASAN
+        ASAN_POISON_MEMORY_REGION(m_data, m_size);
+#endif
+    }
+    ~EntryBlock()
+    {
+        if (m_mapped) {
+            releaseBlock(m_data, m_size);
+        } else {
+#ifdef MRV_ASAN
+            ASAN_UNPOISON_MEMORY_REGION(m_data, m_size);
+#endif
+            delete[] m_data;
+        }
+    }
+    EntryBlock(const EntryBlock &) = delete;
+    EntryBlock &operator=(const EntryBlock &) = delete;
+
+    // Room for an entry of `size` bytes, or null when the block has none left.
+    char *take(int size)
+    {
+        const std::size_t slot = slotSize(size);
+        if (slot > m_size - m_used)
+            return nullptr;
+        char *at = m_data + m_used;
+        if (m_mapped) {
+            const std::size_t wanted = m_used + std::min(slot, kPrefaultAhead);
+            if (wanted > m_faulted) {
+                const std::size_t end = std::min(m_size, std::max(wanted, m_faulted + kPrefaultStep));
+                prefaultBlock(m_data + m_faulted, end - m_faulted);
+                m_faulted = end;
+            }
+        }
+        m_used += slot;
+#ifdef MRV_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(at, std::size_t(size));
+#endif
+        return at;
+    }
+
+    // The room last taken, at `at`, is free again (its entry was not kept).
+    void giveBack(char *at)
+    {
+        if (at < m_data || at > m_data + m_used)
+            return;
+#ifdef MRV_ASAN
+        ASAN_POISON_MEMORY_REGION(at, std::size_t(m_data + m_used - at));
+#endif
+        m_used = std::size_t(at - m_data);
+    }
+
+private:
+    char *m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_used = 0;
+    std::size_t m_faulted = 0; // pages taken up to here
+    bool m_mapped = false;
+};
+
+} // namespace
+
 // Copies every readable, non-empty entry into the entry table under its
 // ASCII-lower-cased name with forward slashes; the first entry of a key wins.
+// First the central directory says which entries are wanted and how much room
+// they take, then they are inflated into one block of that size.
 void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
 {
     ZipEntryInfo info;
@@ -367,11 +484,32 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
     const qint64 budget =
         std::min(zipArchiveSize(zip) * kMaxDeflateRatio,
                  Limits::budgetFromEnvironment(Limits::kLoadBudgetVariable, Limits::kDefaultLoadBudget));
-    qint64 spent = 0;
-    // This archive's entries read their texts as its own style.json says.
-    std::vector<SkinEntry *> added;
-    SkinEncoding encoding = SkinEncoding::Gbk;
-    bool sawStyleSheet = false; // this archive's first style.json decides
+
+    using EntryMap = std::map<std::string, SkinEntry>;
+    struct Wanted {
+        int index;
+        int size;
+        SkinEntry *target; // where it goes (already filled when the key was loaded before)
+        bool firstOfKey;   // the first entry of a key new to the table: room in the block
+        bool styleSheet;
+    };
+    std::vector<Wanted> wanted;
+    // Keys new to the table get an empty entry at once, so that later entries of
+    // the same key find it; the ones still empty at the end (every entry of the
+    // key refused or damaged) are removed again, also when something throws.
+    struct Placeholders {
+        EntryMap &map;
+        std::vector<EntryMap::iterator> keys;
+        ~Placeholders()
+        {
+            for (const EntryMap::iterator &it : keys) {
+                if (!it->second.data)
+                    map.erase(it);
+            }
+        }
+    } placeholders{store.m_entries, {}};
+
+    qint64 room = 0; // the block: the first entries of new keys, as far as the budget goes
     for (int i = 0; i < count; ++i) {
         if (getZipEntry(zip, i, &info) != kZipOk)
             break; // the central directory ends here; later indexes cannot be reached
@@ -382,7 +520,7 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
         const qint64 producible = info.method == kZipMethodStored
                                       ? qint64(packed)
                                       : qint64(packed) * kMaxDeflateRatio;
-        if (size > producible || qint64(size) > budget - spent)
+        if (size > producible || qint64(size) > budget)
             continue;
         std::string key(info.name);
         for (char &c : key) {
@@ -391,28 +529,63 @@ void SkinStore::Private::readAllEntries(SkinStore &store, ZipReader *zip)
             else if (c == '\\')
                 c = '/'; // archives made on Windows may store backslashes; lookups fold them to '/'
         }
-        const bool isStyleSheet = !sawStyleSheet && key == "style.json";
-        const auto at = store.m_entries.lower_bound(key);
-        const bool present = at != store.m_entries.end() && at->first == key;
+        const bool styleSheet = key == "style.json";
+        auto at = store.m_entries.lower_bound(key);
+        const bool known = at != store.m_entries.end() && at->first == key;
+        if (known && at->second.data && !styleSheet)
+            continue; // loaded before: the earlier entry stays; no need to read this one
+        if (!known) {
+            at = store.m_entries.emplace_hint(at, std::move(key), SkinEntry());
+            placeholders.keys.push_back(at);
+            if (room + size <= budget)
+                room += qint64(slotSize(size));
+        }
+        wanted.push_back({i, size, &at->second, !known, styleSheet});
+    }
+
+    std::shared_ptr<EntryBlock> block;
+    if (room > 0)
+        block = std::make_shared<EntryBlock>(std::size_t(room));
+
+    qint64 spent = 0;
+    // This archive's entries read their texts as its own style.json says.
+    std::vector<SkinEntry *> added;
+    SkinEncoding encoding = SkinEncoding::Gbk;
+    bool sawStyleSheet = false; // this archive's first style.json decides
+    for (const Wanted &w : wanted) {
+        const bool isStyleSheet = !sawStyleSheet && w.styleSheet;
+        const bool present = bool(w.target->data);
         if (present && !isStyleSheet)
-            continue; // the earlier entry stays; no need to read this one
-        SkinEntry entry;
-        // Not zero-filled: only an entry written completely is kept.
-        entry.data.reset(new (std::nothrow) char[size_t(size)]);
-        if (!entry.data)
+            continue; // an earlier entry of the key was read; it stays
+        if (qint64(w.size) > budget - spent)
             continue;
-        spent += size;
+        // Not zero-filled: only an entry written completely is kept.
+        char *out = w.firstOfKey && block ? block->take(w.size) : nullptr;
+        std::shared_ptr<const char> own; // an entry that has no room in the block
+        if (!out) {
+            char *bytes = new (std::nothrow) char[size_t(w.size)];
+            if (!bytes)
+                continue;
+            own.reset(bytes, std::default_delete<char[]>());
+            out = bytes;
+        }
+        spent += w.size;
         // Entries that cannot be extracted completely are not kept: handing out
         // zeros or a cut file as the file's contents would pass damage on as data.
-        if (unzipEntryToMemory(zip, i, entry.data.get(), size) != kZipOk)
+        if (unzipEntryToMemory(zip, w.index, out, w.size) != kZipOk) {
+            if (!own)
+                block->giveBack(out);
             continue;
-        entry.size = size;
+        }
         if (isStyleSheet) {
-            encoding = declaredEncoding(entry.data.get(), size);
+            encoding = declaredEncoding(out, w.size);
             sawStyleSheet = true;
         }
-        if (!present)
-            added.push_back(&store.m_entries.emplace_hint(at, std::move(key), std::move(entry))->second);
+        if (!present) {
+            w.target->data = own ? std::move(own) : std::shared_ptr<const char>(block, out);
+            w.target->size = w.size;
+            added.push_back(w.target);
+        }
     }
     for (SkinEntry *e : added)
         e->encoding = encoding;

@@ -29,7 +29,9 @@ inline constexpr qreal kVariantFactors[] = {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, Limi
 using Limits::kVariantCacheBytes;
 
 struct SkinEntry {
-    std::unique_ptr<char[]> data; // exactly `size` bytes, not terminated
+    // Exactly `size` bytes, not terminated. The entries of one archive load share
+    // one block of memory, which lives as long as any of them.
+    std::shared_ptr<const char> data;
     int size = 0;
     SkinEncoding encoding = SkinEncoding::Gbk; // what its archive's own style.json declares
 };

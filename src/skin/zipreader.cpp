@@ -1,4 +1,5 @@
 #include "skin/zipreader.h"
+#include "base/crc32.h"
 #include "base/limits.h"
 
 #include <zlib.h>
@@ -88,28 +89,42 @@ std::int64_t dosToFileTime(std::uint16_t date, std::uint16_t time)
 }
 
 // Drive letters, leading separators and parent steps are removed, again and
-// again until none is left, so no name leads outside a target folder.
-void cleanName(std::string &name)
+// again until none is left, so no name leads outside a target folder. `name`
+// holds `length` bytes; the cleaned name is moved to its start.
+void cleanName(char *name, std::size_t &length)
 {
     static const char *const kParentSteps[] = {"\\..\\", "\\../", "/../", "/..\\"};
+    auto drive = [&] { return length >= 2 && name[1] == ':'; };
+    auto leadingSeparator = [&] { return length > 0 && (name[0] == '\\' || name[0] == '/'); };
+    auto dropFront = [&](std::size_t n) {
+        std::memmove(name, name + n, length - n);
+        length -= n;
+    };
+    auto find = [&](const char *step) -> std::size_t {
+        const std::size_t n = std::strlen(step);
+        for (std::size_t at = 0; at + n <= length; ++at) {
+            if (std::memcmp(name + at, step, n) == 0)
+                return at;
+        }
+        return std::string::npos;
+    };
     // Most names have none of it: no drive, no leading separator, no "..".
-    if (!(name.size() >= 2 && name[1] == ':') && !(!name.empty() && (name[0] == '\\' || name[0] == '/')) &&
-        name.find("..") == std::string::npos)
+    if (!drive() && !leadingSeparator() && find("..") == std::string::npos)
         return;
     for (;;) {
-        if (name.size() >= 2 && name[1] == ':') {
-            name.erase(0, 2);
+        if (drive()) {
+            dropFront(2);
             continue;
         }
-        if (!name.empty() && (name[0] == '\\' || name[0] == '/')) {
-            name.erase(0, 1);
+        if (leadingSeparator()) {
+            dropFront(1);
             continue;
         }
         bool removed = false;
         for (const char *step : kParentSteps) {
-            const std::size_t at = name.find(step);
+            const std::size_t at = find(step);
             if (at != std::string::npos) {
-                name.erase(0, at + std::strlen(step));
+                dropFront(at + std::strlen(step));
                 removed = true;
                 break;
             }
@@ -119,19 +134,23 @@ void cleanName(std::string &name)
     }
 }
 
+// The fixed fields of one central record, read once when the archive is opened.
 struct CentralEntry {
+    std::int64_t pos = 0;        // where the record starts
+    std::int64_t recordSize = 0; // this central record including name, extra, comment
+    // Where its data must end, so that no two entries share bytes (the start of the
+    // next local header, or of the central directory).
+    std::int64_t dataLimit = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint32_t externalAttributes = 0;
+    std::uint32_t localOffset = 0;
     std::uint16_t flags = 0;
     std::uint16_t method = 0;
     std::uint16_t time = 0;
     std::uint16_t date = 0;
-    std::uint32_t crc = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t uncompressedSize = 0;
     std::uint16_t nameLength = 0;
-    std::uint32_t externalAttributes = 0;
-    std::uint32_t localOffset = 0;
-    std::int64_t recordSize = 0; // this central record including name, extra, comment
-    std::string name;            // cleaned
 };
 
 struct Extraction {
@@ -142,7 +161,7 @@ struct Extraction {
     std::int64_t inputLeft = 0; // compressed bytes not yet read
     std::uint32_t declaredOut = 0; // uncompressed size the central directory declares
     std::uint32_t expectedCrc = 0;
-    uLong crc = 0; // CRC-32 of what was handed out so far
+    std::uint32_t crc = 0; // CRC-32 of what was handed out so far
 };
 
 } // namespace
@@ -155,15 +174,10 @@ struct ZipReader {
     int entryCount = 0;
     std::int64_t centralStart = 0;
     std::int64_t centralEnd = 0;
-    // Per central record that could be walked: where its data must end, so that no
-    // two entries share bytes (the start of the next local header, or of the
-    // central directory).
-    std::vector<std::int64_t> dataLimit;
-
-    // The central directory is walked forwards; this is where the walk stands.
-    int currentIndex = -1;
-    std::int64_t currentPos = 0;
-    CentralEntry current;
+    // Every central record that could be walked at open, in order; indexes past
+    // them give what stopped the walk.
+    std::vector<CentralEntry> entries;
+    ZipResult walkEnd = kZipCorrupt;
 
     Extraction ext;
     std::vector<unsigned char> inputBuffer;
@@ -217,10 +231,22 @@ struct ZipReader {
         return std::fread(out, 1, n, file) == n;
     }
 
+    // `n` bytes at `pos`: in place for an archive in memory, else read into `scratch`.
+    // Null when they cannot be had.
+    const unsigned char *bytesAt(std::int64_t pos, std::size_t n, unsigned char *scratch)
+    {
+        if (memory) {
+            if (pos < 0 || std::int64_t(n) < 0 || pos > length || std::int64_t(n) > length - pos)
+                return nullptr;
+            return memory + pos;
+        }
+        return readAt(pos, scratch, n) ? scratch : nullptr;
+    }
+
     bool findEndRecord();
     bool scanCentral();
     ZipResult readCentral(std::int64_t pos, CentralEntry &out);
-    ZipResult seekEntry(int index);
+    ZipResult readName(const CentralEntry &e, char *out);
 };
 
 // The last position at or before `from` holding the first byte of a signature, or -1.
@@ -295,14 +321,16 @@ bool ZipReader::findEndRecord()
 
 ZipResult ZipReader::readCentral(std::int64_t pos, CentralEntry &out)
 {
-    unsigned char h[kCentralHeaderSize];
+    unsigned char scratch[kCentralHeaderSize];
     if (pos < centralStart || pos + kCentralHeaderSize > centralEnd)
         return kZipCorrupt;
-    if (!readAt(pos, h, sizeof h))
+    const unsigned char *h = bytesAt(pos, sizeof scratch, scratch);
+    if (!h)
         return kZipRead;
     if (le32(h) != kCentralSignature)
         return kZipCorrupt;
     CentralEntry e;
+    e.pos = pos;
     e.flags = le16(h + 8);
     e.method = le16(h + 10);
     e.time = le16(h + 12);
@@ -318,15 +346,25 @@ ZipResult ZipReader::readCentral(std::int64_t pos, CentralEntry &out)
     e.recordSize = std::int64_t(kCentralHeaderSize) + e.nameLength + extraLength + commentLength;
     if (pos + e.recordSize > centralEnd)
         return kZipCorrupt;
-    const std::size_t kept = std::min<std::size_t>(e.nameLength, kMaxNameBytes);
-    char raw[kZipNameCapacity];
-    if (!readAt(pos + kCentralHeaderSize, raw, kept))
+    out = e;
+    return kZipOk;
+}
+
+// The cleaned name of `e` into `out` (kZipNameCapacity bytes), NUL-terminated.
+ZipResult ZipReader::readName(const CentralEntry &e, char *out)
+{
+    std::size_t kept = std::min<std::size_t>(e.nameLength, kMaxNameBytes);
+    const unsigned char *raw = bytesAt(e.pos + kCentralHeaderSize, kept, reinterpret_cast<unsigned char *>(out));
+    if (!raw)
         return kZipRead;
     // The name is a C string: it ends at its first NUL byte, if any.
     const void *nul = std::memchr(raw, 0, kept);
-    e.name.assign(raw, nul ? std::size_t(static_cast<const char *>(nul) - raw) : kept);
-    cleanName(e.name);
-    out = std::move(e);
+    if (nul)
+        kept = std::size_t(static_cast<const unsigned char *>(nul) - raw);
+    if (raw != reinterpret_cast<const unsigned char *>(out))
+        std::memcpy(out, raw, kept);
+    cleanName(out, kept);
+    out[kept] = '\0';
     return kZipOk;
 }
 
@@ -341,51 +379,43 @@ bool ZipReader::scanCentral()
     std::vector<std::pair<std::int64_t, int>> starts; // local offset, index
     std::int64_t pos = centralStart;
     CentralEntry e;
-    while (pos < centralEnd && readCentral(pos, e) == kZipOk) {
-        if (int(starts.size()) >= Limits::kMaxArchiveEntries)
-            return false;
-        starts.emplace_back(std::int64_t(e.localOffset), int(starts.size()));
-        pos += e.recordSize;
+    // Room for the records at once: as many as the end record counts, as far as the
+    // directory's size can hold them (a lying count reserves nothing more).
+    const std::int64_t fit = (centralEnd - centralStart) / kCentralHeaderSize;
+    const std::size_t expected = std::size_t(
+        std::max<std::int64_t>(0, std::min<std::int64_t>({entryCount, fit, Limits::kMaxArchiveEntries})));
+    try {
+        entries.reserve(expected);
+        starts.reserve(expected);
+        for (;;) {
+            if (pos >= centralEnd) {
+                walkEnd = kZipCorrupt;
+                break;
+            }
+            walkEnd = readCentral(pos, e);
+            if (walkEnd != kZipOk)
+                break;
+            if (int(starts.size()) >= Limits::kMaxArchiveEntries)
+                return false;
+            starts.emplace_back(std::int64_t(e.localOffset), int(starts.size()));
+            entries.push_back(e);
+            pos += e.recordSize;
+        }
+    } catch (...) {
+        return false;
     }
     const std::int64_t walked = std::int64_t(starts.size());
     if (walked > entryCount && (walked - entryCount) % 65536 == 0)
         entryCount = int(walked);
-    dataLimit.assign(starts.size(), 0);
     std::sort(starts.begin(), starts.end());
     std::int64_t limit = centralStart;
     for (std::size_t i = starts.size(); i-- > 0;) {
         const bool firstAtOffset = i == 0 || starts[i - 1].first != starts[i].first;
-        dataLimit[std::size_t(starts[i].second)] = firstAtOffset ? limit : starts[i].first;
+        entries[std::size_t(starts[i].second)].dataLimit = firstAtOffset ? limit : starts[i].first;
         if (firstAtOffset)
             limit = starts[i].first;
     }
     return true;
-}
-
-ZipResult ZipReader::seekEntry(int index)
-{
-    if (currentIndex < 0 || index < currentIndex) {
-        CentralEntry first;
-        const ZipResult r = readCentral(centralStart, first);
-        if (r != kZipOk) {
-            currentIndex = -1;
-            return r;
-        }
-        current = std::move(first);
-        currentIndex = 0;
-        currentPos = centralStart;
-    }
-    while (currentIndex < index) {
-        const std::int64_t next = currentPos + current.recordSize;
-        CentralEntry e;
-        const ZipResult r = readCentral(next, e);
-        if (r != kZipOk)
-            return r; // the walk stays on the last good entry
-        current = std::move(e);
-        currentPos = next;
-        ++currentIndex;
-    }
-    return kZipOk;
 }
 
 static ZipReader *finishOpen(ZipReader *zip)
@@ -478,16 +508,17 @@ ZipResult getZipEntry(ZipReader *zip, int index, ZipEntryInfo *info)
         *info = count;
         return note(kZipOk);
     }
-    // The walk stays on the entry last asked for, so asking again costs nothing.
-    const ZipResult r = zip->seekEntry(index);
+    if (std::size_t(index) >= zip->entries.size())
+        return note(zip->walkEnd);
+    const CentralEntry &e = zip->entries[std::size_t(index)];
+    // Read aside first: info stays unchanged when the name cannot be read. Written
+    // in place: the name is a C string, the bytes after its NUL are not part of it.
+    char name[kZipNameCapacity];
+    const ZipResult r = zip->readName(e, name);
     if (r != kZipOk)
         return note(r);
-    // Written in place: the name is a C string, the bytes after its NUL are not
-    // part of it.
-    const CentralEntry &e = zip->current;
     info->index = index;
-    std::memcpy(info->name, e.name.data(), e.name.size());
-    info->name[e.name.size()] = '\0';
+    std::memcpy(info->name, name, std::strlen(name) + 1);
     info->attributes = e.externalAttributes;
     info->modificationTime = dosToFileTime(e.date, e.time);
     info->accessTime = info->modificationTime;
@@ -502,18 +533,18 @@ ZipResult getZipEntry(ZipReader *zip, int index, ZipEntryInfo *info)
 static ZipResult beginExtraction(ZipReader *zip, int index)
 {
     zip->endExtraction();
-    const ZipResult r = zip->seekEntry(index);
-    if (r != kZipOk)
-        return r;
-    const CentralEntry &e = zip->current;
+    if (std::size_t(index) >= zip->entries.size())
+        return zip->walkEnd;
+    const CentralEntry &e = zip->entries[std::size_t(index)];
     if (e.flags & kFlagEncrypted)
         return kZipPassword;
     if (e.method != kZipMethodStored && e.method != kZipMethodDeflated)
         return kZipFlate;
-    unsigned char h[kLocalHeaderSize];
+    unsigned char scratch[kLocalHeaderSize];
     if (std::int64_t(e.localOffset) + kLocalHeaderSize > zip->length)
         return kZipCorrupt;
-    if (!zip->readAt(e.localOffset, h, sizeof h))
+    const unsigned char *h = zip->bytesAt(e.localOffset, sizeof scratch, scratch);
+    if (!h)
         return kZipRead;
     if (le32(h) != kLocalSignature || le16(h + 8) != e.method || le16(h + 26) != e.nameLength)
         return kZipCorrupt;
@@ -531,8 +562,7 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
     // Data that runs into the next entry's header, or that of an entry at the same
     // offset as an earlier one, is shared: refused, since a few bytes could stand
     // for any number of entries.
-    if (std::size_t(index) >= zip->dataLimit.size() ||
-        dataPos + std::int64_t(e.compressedSize) > zip->dataLimit[std::size_t(index)])
+    if (dataPos + std::int64_t(e.compressedSize) > e.dataLimit)
         return kZipCorrupt;
     Extraction &x = zip->ext;
     x.index = index;
@@ -541,7 +571,7 @@ static ZipResult beginExtraction(ZipReader *zip, int index)
     x.inputLeft = e.compressedSize;
     x.declaredOut = e.uncompressedSize;
     x.expectedCrc = e.crc;
-    x.crc = crc32(0L, Z_NULL, 0);
+    x.crc = 0;
     if (x.method == kZipMethodDeflated && !zip->startInflate())
         return kZipFlate;
     x.active = true;
@@ -558,9 +588,9 @@ static ZipResult copyStored(ZipReader *zip, unsigned char *out, int size)
     }
     x.inputPos += n;
     x.inputLeft -= n;
-    x.crc = crc32(x.crc, out, uInt(n));
+    x.crc = crc32Update(x.crc, out, std::size_t(n));
     if (x.inputLeft == 0) {
-        const bool intact = x.crc == uLong(x.expectedCrc);
+        const bool intact = x.crc == x.expectedCrc;
         zip->endExtraction();
         return intact ? kZipOk : kZipCorrupt;
     }
@@ -605,11 +635,11 @@ static ZipResult inflateInto(ZipReader *zip, unsigned char *out, int size)
         Bytef *const produced = s.next_out;
         const int ret = inflate(&s, Z_NO_FLUSH);
         if (size > 0)
-            x.crc = crc32(x.crc, produced, uInt(s.next_out - produced));
+            x.crc = crc32Update(x.crc, produced, std::size_t(s.next_out - produced));
         if (ret == Z_STREAM_END) {
             // A stream that ends before or after the declared size, or whose bytes
             // do not give the stored CRC-32, is damaged.
-            const bool exact = s.total_out == uLong(x.declaredOut) && x.crc == uLong(x.expectedCrc);
+            const bool exact = s.total_out == uLong(x.declaredOut) && x.crc == x.expectedCrc;
             zip->endExtraction();
             return exact ? kZipOk : kZipCorrupt;
         }
