@@ -54,6 +54,20 @@ QString cutText(QString text)
     return text;
 }
 
+// A string's bytes up to its first NUL, in place (no copy); false for other types.
+bool stringBytes(const Json::Value &v, const char *&begin, const char *&end)
+{
+    if (!v.isString())
+        return false;
+    if (!v.getString(&begin, &end) || !begin) {
+        begin = end = "";
+        return true;
+    }
+    if (const void *nul = std::memchr(begin, 0, size_t(end - begin)))
+        end = static_cast<const char *>(nul);
+    return true;
+}
+
 bool toStd(const Json::Value &v, std::string &out)
 {
     if (!v.isString())
@@ -90,7 +104,9 @@ bool parseJson(const char *begin, const char *end, Json::Value &root)
     try {
         Json::Reader reader;
         Json::Value parsed;
-        if (!reader.parse(begin, end, parsed, true))
+        // Comments are accepted and skipped as ever; only keeping their text (which
+        // nothing reads) is left out.
+        if (!reader.parse(begin, end, parsed, false))
             return false;
         root.swap(parsed);
         return true;
@@ -194,10 +210,11 @@ bool jsonToStd(const Json::Value &v, std::string &out)
 bool jsonToUtf8(const Json::Value &v, QString &out)
 {
     noteValue(v, JsonKind::String);
-    std::string s;
-    if (!toStd(v, s))
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (!stringBytes(v, b, e))
         return false;
-    out = cutText(QString::fromUtf8(s.data(), int(s.size())));
+    out = cutText(QString::fromUtf8(b, int(e - b)));
     return true;
 }
 
@@ -206,10 +223,11 @@ bool jsonToGbk(const Json::Value &v, QString &out)
     // A text is a string that is also shown: recorded as both.
     noteValue(v, JsonKind::String);
     noteValue(v, JsonKind::Text);
-    std::string s;
-    if (!toStd(v, s))
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (!stringBytes(v, b, e))
         return false;
-    out = cutText(toSkinText(s.data(), int(s.size())));
+    out = cutText(toSkinText(b, int(e - b)));
     return true;
 }
 

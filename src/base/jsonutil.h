@@ -13,7 +13,7 @@
 
 namespace MrvQtLib {
 
-// Parses text with the JsonCpp reader (comments collected). Never throws; false on
+// Parses text with the JsonCpp reader (comments skipped, not kept). Never throws; false on
 // a syntax error or when the reader gives up (its nesting limit throws).
 bool parseJson(const char *begin, const char *end, Json::Value &root);
 
