@@ -31,10 +31,18 @@ const Json::Value *findMember(const Json::Value &obj, const char *key)
     return obj.find(key, key + std::strlen(key));
 }
 
+// Strings, arrays and objects never convert to a number or a flag (JsonCpp would
+// throw); asked with one type query.
+inline bool isContainerOrString(const Json::Value &v)
+{
+    const Json::ValueType t = v.type();
+    return t == Json::stringValue || t == Json::arrayValue || t == Json::objectValue;
+}
+
 // The conversions without recording, for readers that record their own kind.
 bool toUInt(const Json::Value &v, unsigned &out)
 {
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     if (!v.isConvertibleTo(Json::uintValue))
         return false;
@@ -158,7 +166,7 @@ bool jsonIsArray(const Json::Value *v)
 bool jsonToInt(const Json::Value &v, int &out)
 {
     noteValue(v, JsonKind::Int);
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     if (!v.isConvertibleTo(Json::intValue))
         return false;
@@ -169,7 +177,7 @@ bool jsonToInt(const Json::Value &v, int &out)
 bool jsonToIntBits(const Json::Value &v, int &out)
 {
     noteValue(v, JsonKind::Int);
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     if (!v.isConvertibleTo(Json::intValue))
         return false;
@@ -186,7 +194,7 @@ bool jsonToUInt(const Json::Value &v, unsigned &out)
 bool jsonToBool(const Json::Value &v, bool &out)
 {
     noteValue(v, JsonKind::Bool);
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     out = v.asBool();
     return true;
@@ -235,30 +243,51 @@ unsigned parseHexColor(const char *text)
 {
     if (!text)
         return 0;
+    return parseHexColor(text, text + std::strlen(text));
+}
+
+unsigned parseHexColor(const char *s, const char *end)
+{
+    if (!s || !end)
+        return 0;
     // strtoul with a 32-bit unsigned long: leading blanks, one sign, an optional 0x.
     // Too many digits saturate whatever the sign; "-n" gives 2^32 - n.
-    const char *s = text;
-    while (std::isspace(static_cast<unsigned char>(*s)))
+    const auto at = [end](const char *p) { return p < end ? static_cast<unsigned char>(*p) : 0u; };
+    while (s < end && std::isspace(at(s)))
         ++s;
-    const bool negative = *s == '-';
-    if (*s == '-' || *s == '+')
+    const bool negative = at(s) == '-';
+    if (at(s) == '-' || at(s) == '+')
         ++s;
-    if (*s == '-' || *s == '+' || std::isspace(static_cast<unsigned char>(*s)))
+    if (at(s) == '-' || at(s) == '+' || (at(s) != 0 && std::isspace(at(s))))
         return 0; // no digits where strtoul expects them
-    errno = 0;
-    const unsigned long long v = std::strtoull(s, nullptr, 16);
-    if (errno == ERANGE || v > 0xffffffffULL)
-        return 0xffffffffu;
+    if (at(s) == '0' && (at(s + 1) == 'x' || at(s + 1) == 'X'))
+        s += 2; // "0x" without digits after it reads as 0, as strtoul gives
+    unsigned long long v = 0;
+    for (; s < end; ++s) {
+        const unsigned c = at(s);
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        v = v * 16 + digit;
+        if (v > 0xffffffffULL)
+            return 0xffffffffu;
+    }
     return negative ? 0u - unsigned(v) : unsigned(v);
 }
 
 bool jsonToArgb(const Json::Value &v, unsigned &out)
 {
     noteValue(v, JsonKind::Color);
-    if (v.isString()) {
-        std::string s;
-        toStd(v, s);
-        out = parseHexColor(s.c_str());
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (stringBytes(v, b, e)) {
+        out = parseHexColor(b, e);
         return true;
     }
     if (v.isBool())

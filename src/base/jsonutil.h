@@ -65,6 +65,8 @@ bool jsonReadRecording();
 
 // strtoul(text, 16) limited to 32 bits, as style.json colours are read.
 unsigned parseHexColor(const char *text);
+// The same over [begin, end) (no terminator needed).
+unsigned parseHexColor(const char *begin, const char *end);
 
 // Walks an element's "style" block: each entry [name, ignored, slot] in order.
 // Entries that are not arrays or whose name is not a string are skipped; a slot that

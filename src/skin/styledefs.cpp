@@ -26,6 +26,9 @@ constexpr int kParsedRound = 0;
 constexpr bool kParsedSideBorder = true;
 constexpr bool kParsedRepeat = false;
 constexpr int kMarginItems = 4;
+// The most records the tables make room for ahead of a load; past it they grow as
+// records come (a style array of more items than a skin could want stays cheap).
+constexpr Json::ArrayIndex kMaxReservedRecords = 1 << 16;
 
 // Defaults of keys absent from a font record.
 constexpr int kParsedHor = 0;
@@ -279,12 +282,14 @@ void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const
     }
 }
 
+// One lookup: the slot is made when the name is new, and only then filled.
 template <class Record>
-void insertFirst(QMap<QString, Record> &table, const QString &name, const Record &r)
+void insertFirst(QHash<QString, Record> &table, const QString &name, Record &&r)
 {
-    const auto at = table.lowerBound(name);
-    if (at == table.end() || at.key() != name)
-        table.insert(at, name, r);
+    const int before = table.size();
+    Record &slot = table[name];
+    if (table.size() != before)
+        slot = std::move(r);
 }
 
 void parseStyleRecord(const Json::Value &item, const RecordMembers *members)
@@ -315,7 +320,7 @@ void parseStyleRecord(const Json::Value &item, const RecordMembers *members)
     r.marginLeft = in.margin[3];
     if (in.name == emptyStyleName())
         r.valid = false;
-    insertFirst(SkinStore::instance().styleTable(), in.name, r);
+    insertFirst(SkinStore::instance().styleTable(), in.name, std::move(r));
 }
 
 void parseFontRecord(const Json::Value &item, const RecordMembers *members)
@@ -335,7 +340,7 @@ void parseFontRecord(const Json::Value &item, const RecordMembers *members)
     f.isHor = in.isHor;
     f.size = in.size;
     f.family = std::move(in.family);
-    insertFirst(SkinStore::instance().fontTable(), in.name, f);
+    insertFirst(SkinStore::instance().fontTable(), in.name, std::move(f));
 }
 
 void parseRecord(const Json::Value &item, const RecordMembers *members)
@@ -362,6 +367,14 @@ void parseRecord(const Json::Value &item, const RecordMembers *members)
 template <class Array>
 void parseRecords(Array &styleArray, bool release)
 {
+    // Room for every item in either table, made once instead of growing (and
+    // rehashing) the tables step by step; only a hint, so bounded.
+    if (styleArray.isArray()) {
+        const int items = int(std::min<Json::ArrayIndex>(styleArray.size(), kMaxReservedRecords));
+        SkinStore &store = SkinStore::instance();
+        store.styleTable().reserve(store.styleTable().size() + items);
+        store.fontTable().reserve(store.fontTable().size() + items);
+    }
     if (jsonReadRecording()) {
         // The recorder sees the reads made item by item and key by key.
         const int n = jsonSize(styleArray);
