@@ -286,7 +286,7 @@ void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const
 template <class Record>
 void insertFirst(QHash<QString, Record> &table, const QString &name, Record &&r)
 {
-    const int before = table.size();
+    const auto before = table.size();
     Record &slot = table[name];
     if (table.size() != before)
         slot = std::move(r);
@@ -369,11 +369,13 @@ void parseRecords(Array &styleArray, bool release)
 {
     // Room for every item in either table, made once instead of growing (and
     // rehashing) the tables step by step; only a hint, so bounded.
-    if (styleArray.isArray()) {
+    if (styleArray.isArray() && styleArray.size() > 0) {
         const int items = int(std::min<Json::ArrayIndex>(styleArray.size(), kMaxReservedRecords));
         SkinStore &store = SkinStore::instance();
-        store.styleTable().reserve(store.styleTable().size() + items);
-        store.fontTable().reserve(store.fontTable().size() + items);
+        if (store.styleTable().capacity() < store.styleTable().size() + items)
+            store.styleTable().reserve(store.styleTable().size() + items);
+        if (store.fontTable().capacity() < store.fontTable().size() + items)
+            store.fontTable().reserve(store.fontTable().size() + items);
     }
     if (jsonReadRecording()) {
         // The recorder sees the reads made item by item and key by key.
