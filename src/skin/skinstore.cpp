@@ -329,12 +329,11 @@ static bool parseStyleSheet(const char *data, qint64 size, SkinEncoding *declare
     if (declared)
         *declared = encoding;
     static const char kStyleKey[] = "style";
-    // Taken out of the tree, so that its records can be freed as they are read.
-    Json::Value style;
-    if (!root.removeMember(kStyleKey, kStyleKey + sizeof(kStyleKey) - 1, &style))
+    const Json::Value *style = root.find(kStyleKey, kStyleKey + sizeof(kStyleKey) - 1);
+    if (!style)
         return false;
     const SkinTextScope scope(encoding);
-    takeStyleDefinitions(style);
+    parseStyleDefinitions(*style);
     return true;
 }
 

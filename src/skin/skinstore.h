@@ -134,7 +134,5 @@ int jpegScanCount(const QByteArray &data);
 
 // Parses the "style" array of style.json into the store's tables (always true).
 bool parseStyleDefinitions(const Json::Value &styleArray);
-// The same, for a tree dropped afterwards: each record's values are freed once read.
-bool takeStyleDefinitions(Json::Value &styleArray);
 
 } // namespace MrvQtLib

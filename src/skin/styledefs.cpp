@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <type_traits>
 #include <utility>
 
 namespace MrvQtLib {
@@ -359,13 +358,12 @@ void parseRecord(const Json::Value &item, const RecordMembers *members)
         parseFontRecord(item, members);
 }
 
+} // namespace
+
 // The records in order. Array items are visited through the array's own order
 // (no lookup per index); items that are not objects define nothing, as their
-// "type" cannot be read. With `release`, each record's values are freed once it
-// is read, while they are still in the cache, instead of in a second walk over
-// the whole tree when it is dropped.
-template <class Array>
-void parseRecords(Array &styleArray, bool release)
+// "type" cannot be read.
+bool parseStyleDefinitions(const Json::Value &styleArray)
 {
     // Room for every item in either table, made once instead of growing (and
     // rehashing) the tables step by step; only a hint, so bounded.
@@ -382,10 +380,10 @@ void parseRecords(Array &styleArray, bool release)
         const int n = jsonSize(styleArray);
         for (int i = 0; i < n; ++i)
             parseRecord(jsonAt(styleArray, i), nullptr);
-        return;
+        return true;
     }
     if (!styleArray.isArray())
-        return;
+        return true;
     const RecordKeys &keys = recordKeys();
     const auto end = styleArray.end();
     for (auto it = styleArray.begin(); it != end; ++it) {
@@ -395,24 +393,7 @@ void parseRecords(Array &styleArray, bool release)
         RecordMembers members;
         collectMembers(item, keys, members);
         parseRecord(item, &members);
-        if constexpr (!std::is_const_v<Array>) {
-            if (release)
-                *it = Json::Value();
-        }
     }
-}
-
-} // namespace
-
-bool parseStyleDefinitions(const Json::Value &styleArray)
-{
-    parseRecords(styleArray, false);
-    return true;
-}
-
-bool takeStyleDefinitions(Json::Value &styleArray)
-{
-    parseRecords(styleArray, true);
     return true;
 }
 
