@@ -99,7 +99,11 @@ void TestJsonUtil::hexColors()
 {
     QFETCH(QString, text);
     QFETCH(uint, expected);
-    QCOMPARE(parseHexColor(text.toUtf8().constData()), expected);
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(parseHexColor(bytes.constData()), expected);
+    // The bounded form stops at its end, whatever follows in memory.
+    const QByteArray padded = bytes + "ff 0x7";
+    QCOMPARE(parseHexColor(padded.constData(), padded.constData() + bytes.size()), expected);
 }
 
 void TestJsonUtil::styleEntries()

@@ -31,10 +31,18 @@ const Json::Value *findMember(const Json::Value &obj, const char *key)
     return obj.find(key, key + std::strlen(key));
 }
 
+// Strings, arrays and objects never convert to a number or a flag (JsonCpp would
+// throw); asked with one type query.
+inline bool isContainerOrString(const Json::Value &v)
+{
+    const Json::ValueType t = v.type();
+    return t == Json::stringValue || t == Json::arrayValue || t == Json::objectValue;
+}
+
 // The conversions without recording, for readers that record their own kind.
 bool toUInt(const Json::Value &v, unsigned &out)
 {
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     if (!v.isConvertibleTo(Json::uintValue))
         return false;
@@ -52,6 +60,20 @@ QString cutText(QString text)
         --n;
     text.truncate(n);
     return text;
+}
+
+// A string's bytes up to its first NUL, in place (no copy); false for other types.
+bool stringBytes(const Json::Value &v, const char *&begin, const char *&end)
+{
+    if (!v.isString())
+        return false;
+    if (!v.getString(&begin, &end) || !begin) {
+        begin = end = "";
+        return true;
+    }
+    if (const void *nul = std::memchr(begin, 0, size_t(end - begin)))
+        end = static_cast<const char *>(nul);
+    return true;
 }
 
 bool toStd(const Json::Value &v, std::string &out)
@@ -90,7 +112,9 @@ bool parseJson(const char *begin, const char *end, Json::Value &root)
     try {
         Json::Reader reader;
         Json::Value parsed;
-        if (!reader.parse(begin, end, parsed, true))
+        // Comments are accepted and skipped as ever; only keeping their text (which
+        // nothing reads) is left out.
+        if (!reader.parse(begin, end, parsed, false))
             return false;
         root.swap(parsed);
         return true;
@@ -142,7 +166,7 @@ bool jsonIsArray(const Json::Value *v)
 bool jsonToInt(const Json::Value &v, int &out)
 {
     noteValue(v, JsonKind::Int);
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     if (!v.isConvertibleTo(Json::intValue))
         return false;
@@ -153,7 +177,7 @@ bool jsonToInt(const Json::Value &v, int &out)
 bool jsonToIntBits(const Json::Value &v, int &out)
 {
     noteValue(v, JsonKind::Int);
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     if (!v.isConvertibleTo(Json::intValue))
         return false;
@@ -170,7 +194,7 @@ bool jsonToUInt(const Json::Value &v, unsigned &out)
 bool jsonToBool(const Json::Value &v, bool &out)
 {
     noteValue(v, JsonKind::Bool);
-    if (v.isString() || v.isArray() || v.isObject())
+    if (isContainerOrString(v))
         return false;
     out = v.asBool();
     return true;
@@ -194,10 +218,11 @@ bool jsonToStd(const Json::Value &v, std::string &out)
 bool jsonToUtf8(const Json::Value &v, QString &out)
 {
     noteValue(v, JsonKind::String);
-    std::string s;
-    if (!toStd(v, s))
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (!stringBytes(v, b, e))
         return false;
-    out = cutText(QString::fromUtf8(s.data(), int(s.size())));
+    out = cutText(QString::fromUtf8(b, int(e - b)));
     return true;
 }
 
@@ -206,10 +231,11 @@ bool jsonToGbk(const Json::Value &v, QString &out)
     // A text is a string that is also shown: recorded as both.
     noteValue(v, JsonKind::String);
     noteValue(v, JsonKind::Text);
-    std::string s;
-    if (!toStd(v, s))
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (!stringBytes(v, b, e))
         return false;
-    out = cutText(toSkinText(s.data(), int(s.size())));
+    out = cutText(toSkinText(b, int(e - b)));
     return true;
 }
 
@@ -217,30 +243,51 @@ unsigned parseHexColor(const char *text)
 {
     if (!text)
         return 0;
+    return parseHexColor(text, text + std::strlen(text));
+}
+
+unsigned parseHexColor(const char *s, const char *end)
+{
+    if (!s || !end)
+        return 0;
     // strtoul with a 32-bit unsigned long: leading blanks, one sign, an optional 0x.
     // Too many digits saturate whatever the sign; "-n" gives 2^32 - n.
-    const char *s = text;
-    while (std::isspace(static_cast<unsigned char>(*s)))
+    const auto at = [end](const char *p) { return p < end ? static_cast<unsigned char>(*p) : 0u; };
+    while (s < end && std::isspace(at(s)))
         ++s;
-    const bool negative = *s == '-';
-    if (*s == '-' || *s == '+')
+    const bool negative = at(s) == '-';
+    if (at(s) == '-' || at(s) == '+')
         ++s;
-    if (*s == '-' || *s == '+' || std::isspace(static_cast<unsigned char>(*s)))
+    if (at(s) == '-' || at(s) == '+' || (at(s) != 0 && std::isspace(at(s))))
         return 0; // no digits where strtoul expects them
-    errno = 0;
-    const unsigned long long v = std::strtoull(s, nullptr, 16);
-    if (errno == ERANGE || v > 0xffffffffULL)
-        return 0xffffffffu;
+    if (at(s) == '0' && (at(s + 1) == 'x' || at(s + 1) == 'X'))
+        s += 2; // "0x" without digits after it reads as 0, as strtoul gives
+    unsigned long long v = 0;
+    for (; s < end; ++s) {
+        const unsigned c = at(s);
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        v = v * 16 + digit;
+        if (v > 0xffffffffULL)
+            return 0xffffffffu;
+    }
     return negative ? 0u - unsigned(v) : unsigned(v);
 }
 
 bool jsonToArgb(const Json::Value &v, unsigned &out)
 {
     noteValue(v, JsonKind::Color);
-    if (v.isString()) {
-        std::string s;
-        toStd(v, s);
-        out = parseHexColor(s.c_str());
+    const char *b = nullptr;
+    const char *e = nullptr;
+    if (stringBytes(v, b, e)) {
+        out = parseHexColor(b, e);
         return true;
     }
     if (v.isBool())

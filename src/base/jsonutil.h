@@ -13,7 +13,7 @@
 
 namespace MrvQtLib {
 
-// Parses text with the JsonCpp reader (comments collected). Never throws; false on
+// Parses text with the JsonCpp reader (comments skipped, not kept). Never throws; false on
 // a syntax error or when the reader gives up (its nesting limit throws).
 bool parseJson(const char *begin, const char *end, Json::Value &root);
 
@@ -65,6 +65,8 @@ bool jsonReadRecording();
 
 // strtoul(text, 16) limited to 32 bits, as style.json colours are read.
 unsigned parseHexColor(const char *text);
+// The same over [begin, end) (no terminator needed).
+unsigned parseHexColor(const char *begin, const char *end);
 
 // Walks an element's "style" block: each entry [name, ignored, slot] in order.
 // Entries that are not arrays or whose name is not a string are skipped; a slot that

@@ -79,8 +79,8 @@ public:
     void releaseSkin();
 
     // Filled by the style.json parser; first definition of a name wins.
-    QMap<QString, StyleRecord> &styleTable() { return m_styles; }
-    QMap<QString, FontRecord> &fontTable() { return m_fonts; }
+    QHash<QString, StyleRecord> &styleTable() { return m_styles; }
+    QHash<QString, FontRecord> &fontTable() { return m_fonts; }
 
     // Number of image decode attempts so far (for tests and benchmarks).
     int decodeCount() const { return m_decodes; }
@@ -117,8 +117,9 @@ private:
     QHash<QString, QVector<qreal>> m_variantFactors;
     QCache<QPair<QString, int>, QImage> m_variants{kVariantCacheBytes};
     QSet<QPair<QString, int>> m_failedVariants;
-    QMap<QString, StyleRecord> m_styles;
-    QMap<QString, FontRecord> m_fonts;
+    // Looked up by name only (never walked in order): hashed.
+    QHash<QString, StyleRecord> m_styles;
+    QHash<QString, FontRecord> m_fonts;
     // Names whose decode failed; not decoded again until the next skin load.
     QSet<QString> m_failedImages;
     int m_decodes = 0;

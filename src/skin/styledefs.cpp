@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace MrvQtLib {
 
@@ -24,6 +25,9 @@ constexpr int kParsedRound = 0;
 constexpr bool kParsedSideBorder = true;
 constexpr bool kParsedRepeat = false;
 constexpr int kMarginItems = 4;
+// The most records the tables make room for ahead of a load; past it they grow as
+// records come (a style array of more items than a skin could want stays cheap).
+constexpr Json::ArrayIndex kMaxReservedRecords = 1 << 16;
 
 // Defaults of keys absent from a font record.
 constexpr int kParsedHor = 0;
@@ -161,85 +165,136 @@ const Field<FontFields> kFontFields[] = {
 #undef MRV_COLOUR
 #undef MRV_TEXT
 
-// The table's entries ordered by key, for finding a member's entry by its name.
-template <class Record, std::size_t N>
-struct FieldIndex {
-    const Field<Record> *sorted[N];
-    std::size_t lengths[N];
-    explicit FieldIndex(const Field<Record> (&fields)[N])
+// Every key the two record types read, "type" included, each once: a record's
+// members are walked once, and each member found is kept in its key's slot for the
+// conversions of whichever record type "type" names.
+class RecordKeys {
+public:
+    static constexpr int kMaxKeys = 32;
+    static_assert(1 + std::size(kStyleFields) + std::size(kFontFields) <= std::size_t(kMaxKeys),
+                  "every key needs a slot");
+    static constexpr int kNoSlot = -1;
+
+    RecordKeys()
     {
-        for (std::size_t i = 0; i < N; ++i)
-            sorted[i] = &fields[i];
-        std::sort(std::begin(sorted), std::end(sorted),
-                  [](const Field<Record> *a, const Field<Record> *b) { return std::strcmp(a->key, b->key) < 0; });
-        for (std::size_t i = 0; i < N; ++i)
-            lengths[i] = std::strlen(sorted[i]->key);
-    }
-    const Field<Record> *find(const char *key, std::size_t length) const
-    {
-        std::size_t lo = 0;
-        std::size_t hi = N;
-        while (lo < hi) {
-            const std::size_t mid = (lo + hi) / 2;
-            const int c = compareKey(sorted[mid]->key, lengths[mid], key, length);
-            if (c == 0)
-                return sorted[mid];
-            if (c < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
+        add("type");
+        for (const Field<StyleFields> &f : kStyleFields)
+            add(f.key);
+        for (const Field<FontFields> &f : kFontFields)
+            add(f.key);
+        // Grouped by first byte, so that a member name is compared with its group only.
+        std::stable_sort(m_keys, m_keys + m_count, [](const char *a, const char *b) {
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+        });
+        for (int i = 0; i < m_count; ++i) {
+            m_lengths[i] = std::strlen(m_keys[i]);
+            const unsigned char c = static_cast<unsigned char>(m_keys[i][0]);
+            if (m_span[c] == 0)
+                m_first[c] = static_cast<unsigned char>(i);
+            ++m_span[c];
         }
-        return nullptr;
+        m_typeSlot = slot("type", 4);
+        for (std::size_t i = 0; i < std::size(kStyleFields); ++i)
+            m_styleSlots[i] = slot(kStyleFields[i].key, std::strlen(kStyleFields[i].key));
+        for (std::size_t i = 0; i < std::size(kFontFields); ++i)
+            m_fontSlots[i] = slot(kFontFields[i].key, std::strlen(kFontFields[i].key));
     }
-    // strcmp order of a table key against a member name (names may hold NULs).
-    static int compareKey(const char *table, std::size_t n, const char *key, std::size_t length)
+
+    // The slot of a member name (which may hold NULs); kNoSlot for keys no record reads.
+    int slot(const char *key, std::size_t length) const
     {
-        if (n != 0 && length != 0 && table[0] != key[0])
-            return static_cast<unsigned char>(table[0]) < static_cast<unsigned char>(key[0]) ? -1 : 1;
-        const int c = std::memcmp(table, key, std::min(n, length));
-        if (c != 0)
-            return c;
-        return n < length ? -1 : (n > length ? 1 : 0);
+        if (length == 0)
+            return kNoSlot;
+        const unsigned char c = static_cast<unsigned char>(key[0]);
+        for (int i = m_first[c], end = m_first[c] + m_span[c]; i < end; ++i) {
+            if (m_lengths[i] == length && std::memcmp(m_keys[i], key, length) == 0)
+                return i;
+        }
+        return kNoSlot;
     }
+    int typeSlot() const { return m_typeSlot; }
+    const int *slotsOf(const Field<StyleFields> *) const { return m_styleSlots; }
+    const int *slotsOf(const Field<FontFields> *) const { return m_fontSlots; }
+
+private:
+    void add(const char *key)
+    {
+        for (int i = 0; i < m_count; ++i) {
+            if (std::strcmp(m_keys[i], key) == 0)
+                return;
+        }
+        m_keys[m_count++] = key;
+    }
+
+    const char *m_keys[kMaxKeys] = {};
+    std::size_t m_lengths[kMaxKeys] = {};
+    int m_count = 0;
+    unsigned char m_first[256] = {};
+    unsigned char m_span[256] = {};
+    int m_typeSlot = kNoSlot;
+    int m_styleSlots[std::size(kStyleFields)] = {};
+    int m_fontSlots[std::size(kFontFields)] = {};
 };
 
-template <class Record, std::size_t N>
-void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const FieldIndex<Record, N> &index,
-                Record &out)
+const RecordKeys &recordKeys()
 {
-    if (jsonReadRecording()) {
-        for (const Field<Record> &f : fields)
-            f.lookup(item, f.key, out);
-        return;
-    }
-    // One pass over the record's members; members the table does not know are
-    // passed over, as the lookups never asked for them.
-    if (!item.isObject())
-        return;
+    static const RecordKeys keys;
+    return keys;
+}
+
+// A record's members by slot (null: absent).
+struct RecordMembers {
+    const Json::Value *found[RecordKeys::kMaxKeys] = {};
+};
+
+// One pass over an object's members; members no record reads are passed over, as
+// the key lookups never ask for them.
+void collectMembers(const Json::Value &item, const RecordKeys &keys, RecordMembers &out)
+{
     const auto end = item.end();
     for (auto it = item.begin(); it != end; ++it) {
         const char *keyEnd = nullptr;
         const char *key = it.memberName(&keyEnd);
         if (!key || !keyEnd)
             continue;
-        if (const Field<Record> *f = index.find(key, std::size_t(keyEnd - key)))
-            f->read(*it, out);
+        const int slot = keys.slot(key, std::size_t(keyEnd - key));
+        if (slot != RecordKeys::kNoSlot)
+            out.found[slot] = &*it;
     }
 }
 
-template <class Record>
-void insertFirst(QMap<QString, Record> &table, const QString &name, const Record &r)
+// The record's fields from its collected members, or, with none given (a read
+// recorder is installed), by looking every key up as the recorder must see it.
+template <class Record, std::size_t N>
+void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const RecordMembers *members,
+                Record &out)
 {
-    const auto at = table.lowerBound(name);
-    if (at == table.end() || at.key() != name)
-        table.insert(at, name, r);
+    if (!members) {
+        for (const Field<Record> &f : fields)
+            f.lookup(item, f.key, out);
+        return;
+    }
+    const int *slotOf = recordKeys().slotsOf(fields);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (const Json::Value *v = members->found[slotOf[i]])
+            fields[i].read(*v, out);
+    }
 }
 
-void parseStyleRecord(const Json::Value &item)
+// One lookup: the slot is made when the name is new, and only then filled.
+template <class Record>
+void insertFirst(QHash<QString, Record> &table, const QString &name, Record &&r)
 {
-    static const FieldIndex<StyleFields, std::size(kStyleFields)> index(kStyleFields);
+    const auto before = table.size();
+    Record &slot = table[name];
+    if (table.size() != before)
+        slot = std::move(r);
+}
+
+void parseStyleRecord(const Json::Value &item, const RecordMembers *members)
+{
     StyleFields in;
-    readFields(item, kStyleFields, index, in);
+    readFields(item, kStyleFields, members, in);
 
     StyleRecord r; // valid, colorOnly and a constructed frame
     r.frame.border = in.border;
@@ -247,7 +302,7 @@ void parseStyleRecord(const Json::Value &item)
     r.frame.borderColor.setRgba(in.borderColor);
     r.colorOnly = !in.drawImage;
     r.frame.fill.setRgba(in.fill);
-    r.image = in.image;
+    r.image = std::move(in.image);
     r.frame.round = in.round;
     r.frame.leftBorder = in.leftBorder;
     r.frame.rightBorder = in.rightBorder;
@@ -264,14 +319,13 @@ void parseStyleRecord(const Json::Value &item)
     r.marginLeft = in.margin[3];
     if (in.name == emptyStyleName())
         r.valid = false;
-    insertFirst(SkinStore::instance().styleTable(), in.name, r);
+    insertFirst(SkinStore::instance().styleTable(), in.name, std::move(r));
 }
 
-void parseFontRecord(const Json::Value &item)
+void parseFontRecord(const Json::Value &item, const RecordMembers *members)
 {
-    static const FieldIndex<FontFields, std::size(kFontFields)> index(kFontFields);
     FontFields in;
-    readFields(item, kFontFields, index, in);
+    readFields(item, kFontFields, members, in);
 
     FontRecord f; // elideMode as constructed
     f.color = QColor(QRgb(in.color)); // alpha ignored: text is opaque
@@ -284,24 +338,61 @@ void parseFontRecord(const Json::Value &item)
     f.italic = in.italic;
     f.isHor = in.isHor;
     f.size = in.size;
-    f.family = in.family;
-    insertFirst(SkinStore::instance().fontTable(), in.name, f);
+    f.family = std::move(in.family);
+    insertFirst(SkinStore::instance().fontTable(), in.name, std::move(f));
+}
+
+void parseRecord(const Json::Value &item, const RecordMembers *members)
+{
+    int type = 0;
+    if (members) {
+        const Json::Value *t = members->found[recordKeys().typeSlot()];
+        if (!t || !jsonToInt(*t, type))
+            return;
+    } else if (!readInt(item, "type", type)) {
+        return;
+    }
+    if (type == kStyleRecordType)
+        parseStyleRecord(item, members);
+    else if (type == kFontRecordType)
+        parseFontRecord(item, members);
 }
 
 } // namespace
 
+// The records in order. Array items are visited through the array's own order
+// (no lookup per index); items that are not objects define nothing, as their
+// "type" cannot be read.
 bool parseStyleDefinitions(const Json::Value &styleArray)
 {
-    const int n = jsonSize(styleArray);
-    for (int i = 0; i < n; ++i) {
-        const Json::Value &item = jsonAt(styleArray, i);
-        int type = 0;
-        if (!readInt(item, "type", type))
+    // Room for every item in either table, made once instead of growing (and
+    // rehashing) the tables step by step; only a hint, so bounded.
+    if (styleArray.isArray() && styleArray.size() > 0) {
+        const int items = int(std::min<Json::ArrayIndex>(styleArray.size(), kMaxReservedRecords));
+        SkinStore &store = SkinStore::instance();
+        if (store.styleTable().capacity() < store.styleTable().size() + items)
+            store.styleTable().reserve(store.styleTable().size() + items);
+        if (store.fontTable().capacity() < store.fontTable().size() + items)
+            store.fontTable().reserve(store.fontTable().size() + items);
+    }
+    if (jsonReadRecording()) {
+        // The recorder sees the reads made item by item and key by key.
+        const int n = jsonSize(styleArray);
+        for (int i = 0; i < n; ++i)
+            parseRecord(jsonAt(styleArray, i), nullptr);
+        return true;
+    }
+    if (!styleArray.isArray())
+        return true;
+    const RecordKeys &keys = recordKeys();
+    const auto end = styleArray.end();
+    for (auto it = styleArray.begin(); it != end; ++it) {
+        const Json::Value &item = *it;
+        if (!item.isObject())
             continue;
-        if (type == kStyleRecordType)
-            parseStyleRecord(item);
-        else if (type == kFontRecordType)
-            parseFontRecord(item);
+        RecordMembers members;
+        collectMembers(item, keys, members);
+        parseRecord(item, &members);
     }
     return true;
 }
