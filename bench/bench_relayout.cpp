@@ -22,7 +22,11 @@ constexpr int kMaxDepth = 12;
 constexpr int kWindowW = 1000, kWindowH = 800;
 constexpr int kPerRow = 20;
 constexpr int kCellW = 45, kCellH = 24;
-constexpr int kRepetitions = 9;
+// Only the depths the figures compare are run, so that each gets many repetitions:
+// one resize costs a few hundred microseconds and its fastest repetition is what
+// counts, which needs enough samples to be steady from run to run on a shared machine.
+constexpr int kDepths[] = {1, 2, 6, 12};
+constexpr int kRepetitions = 15;
 constexpr int kIterations = 100;
 
 // Containers nested `depth` deep (margins 2 on every side), the 500 controls in
@@ -96,8 +100,25 @@ MrvQtLib::MrvQWindow *windowOf(int depth, bool moving)
     return slot.get();
 }
 
+// Every window is built before the first measurement, always in the same order:
+// with the repetitions interleaved at random, building each on first use placed
+// the widgets of each depth differently in memory from run to run, and that alone
+// moved a depth's figure by a third.
+void buildAllWindows()
+{
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    for (int d : kDepths)
+        windowOf(d, true);
+    windowOf(1, false);
+    windowOf(kMaxDepth, false);
+}
+
 void relayoutLoop(benchmark::State &state, bool moving)
 {
+    buildAllWindows();
     const int depth = int(state.range(0));
     MrvQtLib::MrvQWindow *window = windowOf(depth, moving);
     if (window->findChildren<QWidget *>().size() != kControls + depth) {
@@ -136,17 +157,19 @@ void setup()
     // A fixed count: the untimed repaint after each resize costs more than the
     // resize, and adaptive counts would spend minutes on it.
     auto *b = benchmark::RegisterBenchmark("BM_Relayout", BM_Relayout);
-    for (int d = 1; d <= kMaxDepth; ++d)
+    for (int d : kDepths)
         b->Arg(d);
     b->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_RelayoutPinned", BM_RelayoutPinned)
         ->Arg(1)
-        ->Arg(12)
+        ->Arg(kMaxDepth)
         ->Iterations(kIterations)
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMicrosecond);
 
-    for (int d : {2, 6, 12}) {
+    for (int d : kDepths) {
+        if (d == 1)
+            continue;
         Figure f;
         f.label = "4 relayout on resize, containers " + std::to_string(d) + " deep vs 1 deep";
         f.ours = "BM_Relayout/" + std::to_string(d);
