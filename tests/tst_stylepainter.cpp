@@ -135,6 +135,7 @@ private slots:
     void keptFramesMatchDirect_data();
     void keptFramesMatchDirect();
     void cacheFollowsNewImage();
+    void keptElisionMatchesQt();
 
 private:
     QTemporaryDir m_skin;
@@ -1063,6 +1064,40 @@ void TestStylePainter::keptFramesMatchDirect()
                                          .arg(background);
                 QVERIFY2(first == direct, qPrintable(what + QStringLiteral(", first paint")));
                 QVERIFY2(second == direct, qPrintable(what + QStringLiteral(", kept paint")));
+            }
+        }
+    }
+}
+
+// Shortened texts are kept by text, font, mode and width: every answer, first and
+// kept, is Qt's own for that text, font, mode and width.
+void TestStylePainter::keptElisionMatchesQt()
+{
+    const QStringList texts = {QString(), QStringLiteral("Label 1234"), QStringLiteral("W"),
+                               QStringLiteral("two\nlines of text"), QStringLiteral("  spaced  out  "),
+                               QStringLiteral("\u4e2d\u6587\u6807\u7b7e\u6587\u5b57 mixed")};
+    QFont bold;
+    bold.setPixelSize(19);
+    bold.setBold(true);
+    QFont small;
+    small.setPixelSize(10);
+    small.setItalic(true);
+    const QList<QFont> fonts = {QFont(), bold, small};
+    const Qt::TextElideMode modes[] = {Qt::ElideLeft, Qt::ElideRight, Qt::ElideMiddle, Qt::ElideNone};
+    for (bool cold : {true, false}) {
+        if (cold) {
+            setPaintCachingEnabled(false); // empties the caches
+            setPaintCachingEnabled(true);
+        }
+        for (const QString &text : texts) {
+            for (const QFont &font : fonts) {
+                const int full = QFontMetrics(font).horizontalAdvance(text);
+                for (Qt::TextElideMode mode : modes) {
+                    for (int width : {-5, 0, 8, 30, full - 1, full, full + 40}) {
+                        const QString expected = QFontMetrics(font).elidedText(text, mode, width);
+                        QCOMPARE(StylePainter::elidedText(text, font, mode, width), expected);
+                    }
+                }
             }
         }
     }

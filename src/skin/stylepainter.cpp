@@ -99,7 +99,11 @@ struct ElideKey {
     QString text;
     QFont font;
     int width;
-    bool operator==(const ElideKey &o) const { return width == o.width && text == o.text && font == o.font; }
+    int mode;
+    bool operator==(const ElideKey &o) const
+    {
+        return width == o.width && mode == o.mode && text == o.text && font == o.font;
+    }
 };
 
 uint qHash(const ElideKey &k, uint seed = 0)
@@ -107,6 +111,7 @@ uint qHash(const ElideKey &k, uint seed = 0)
     QtPrivate::QHashCombine combine;
     seed = combine(seed, k.text);
     seed = combine(seed, k.font);
+    seed = combine(seed, k.mode);
     return combine(seed, k.width);
 }
 
@@ -478,19 +483,7 @@ const QImage *frameTarget(QPainter *p, const QRect &area, QRect &deviceRect, QPo
 
 QString elided(const QString &text, const QFont &font, int width)
 {
-    if (!g_caching.load(std::memory_order_relaxed))
-        return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
-    ElideKey key{text, font, width};
-    PaintCaches &c = caches();
-    {
-        QMutexLocker lock(&c.mutex);
-        if (const QString *hit = c.elided.object(key))
-            return *hit;
-    }
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
-    QMutexLocker lock(&c.mutex);
-    c.elided.insert(key, new QString(shown));
-    return shown;
+    return StylePainter::elidedText(text, font, Qt::ElideRight, width);
 }
 
 } // namespace
@@ -510,6 +503,23 @@ void setPaintCachingEnabled(bool enabled)
 bool paintCachingEnabled()
 {
     return g_caching.load();
+}
+
+QString StylePainter::elidedText(const QString &text, const QFont &font, Qt::TextElideMode mode, int width)
+{
+    if (!g_caching.load(std::memory_order_relaxed))
+        return QFontMetrics(font).elidedText(text, mode, width);
+    ElideKey key{text, font, width, int(mode)};
+    PaintCaches &c = caches();
+    {
+        QMutexLocker lock(&c.mutex);
+        if (const QString *hit = c.elided.object(key))
+            return *hit;
+    }
+    const QString shown = QFontMetrics(font).elidedText(text, mode, width);
+    QMutexLocker lock(&c.mutex);
+    c.elided.insert(key, new QString(shown));
+    return shown;
 }
 
 void StylePainter::drawStyle(QPainter *p, const StyleRecord &style, const QRect &r)
