@@ -135,6 +135,7 @@ private slots:
     void keptFramesMatchDirect_data();
     void keptFramesMatchDirect();
     void cacheFollowsNewImage();
+    void keptElisionMatchesQt();
 
 private:
     QTemporaryDir m_skin;
@@ -975,18 +976,32 @@ void TestStylePainter::keptFramesMatchDirect_data()
     QTest::addColumn<bool>("allSides");
     QTest::addColumn<QPoint>("shift");
     QTest::addColumn<QRect>("clip"); // a system clip on the device; empty for none
-    QTest::newRow("thin outline") << 1 << 4 << true << QPoint() << QRect();
-    QTest::newRow("thick outline") << 5 << 9 << true << QPoint() << QRect();
-    QTest::newRow("side lines stand out") << 4 << 6 << false << QPoint() << QRect();
-    QTest::newRow("no border") << 0 << 3 << true << QPoint() << QRect();
-    QTest::newRow("translated") << 2 << 5 << true << QPoint(17, -4) << QRect();
-    QTest::newRow("cut by the canvas edge") << 2 << 5 << false << QPoint(-20, 0) << QRect();
-    QTest::newRow("exposed part only") << 3 << 7 << false << QPoint() << QRect(30, 15, 60, 40);
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("fill");
+    const QSize small(90, 44), large(300, 150);
+    const QColor opaque(40, 120, 220), clear(40, 120, 220, 140);
+    QTest::newRow("thin outline") << 1 << 4 << true << QPoint() << QRect() << small << opaque;
+    QTest::newRow("thick outline") << 5 << 9 << true << QPoint() << QRect() << small << opaque;
+    QTest::newRow("side lines stand out") << 4 << 6 << false << QPoint() << QRect() << small << opaque;
+    QTest::newRow("no border") << 0 << 3 << true << QPoint() << QRect() << small << opaque;
+    QTest::newRow("translated") << 2 << 5 << true << QPoint(17, -4) << QRect() << small << opaque;
+    QTest::newRow("cut by the canvas edge") << 2 << 5 << false << QPoint(-20, 0) << QRect() << small << opaque;
+    QTest::newRow("exposed part only") << 3 << 7 << false << QPoint() << QRect(30, 15, 60, 40) << small << opaque;
+    QTest::newRow("translucent fill") << 2 << 5 << true << QPoint() << QRect() << small << clear;
+    // Large frames keep the pixels near their edges and fill the inside.
+    QTest::newRow("large thin outline") << 1 << 5 << true << QPoint() << QRect() << large << opaque;
+    QTest::newRow("large thick outline") << 7 << 12 << true << QPoint(3, 5) << QRect() << large << opaque;
+    QTest::newRow("large side lines") << 2 << 4 << false << QPoint() << QRect() << large << opaque;
+    QTest::newRow("large no border") << 0 << 20 << true << QPoint() << QRect() << large << opaque;
+    QTest::newRow("large round past half") << 1 << 120 << true << QPoint() << QRect() << large << opaque;
+    QTest::newRow("large cut by the edge") << 2 << 6 << true << QPoint(-40, -30) << QRect() << large << opaque;
+    QTest::newRow("large exposed part") << 3 << 8 << true << QPoint() << QRect(20, 40, 250, 90) << large << opaque;
+    QTest::newRow("large translucent fill") << 2 << 6 << true << QPoint() << QRect() << large << clear;
 }
 
 // Rounded colour frames are kept with the pixels they were drawn over and copied
 // where the same pixels are found again: every paint equals the direct one, over a
-// plain and a varied background, first and again, and over a changed background.
+// plain and two varied backgrounds, first and again, and over a changed background.
 void TestStylePainter::keptFramesMatchDirect()
 {
     QFETCH(int, borderSize);
@@ -994,43 +1009,96 @@ void TestStylePainter::keptFramesMatchDirect()
     QFETCH(bool, allSides);
     QFETCH(QPoint, shift);
     QFETCH(QRect, clip);
+    QFETCH(QSize, size);
+    QFETCH(QColor, fill);
     ColorFrame frame;
-    frame.fill = QColor(40, 120, 220);
+    frame.fill = fill;
     frame.borderColor = QColor(250, 200, 20, 180);
     frame.borderSize = borderSize;
     frame.border = true;
     frame.round = round;
     frame.leftBorder = allSides;
     frame.topBorder = true;
-    const QRect target(12, 9, 90, 44);
-    for (QImage::Format format :
-         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32}) {
-        for (int background = 0; background < 3; ++background) {
-            auto paint = [&] {
-                QImage img(140, 70, format);
-                img.fill(qRgba(30, 160, 90, 200));
-                if (background > 0) {
-                    for (int y = 0; y < img.height(); ++y)
-                        for (int x = 0; x < img.width(); x += 3)
-                            img.setPixel(x, y, qRgba((x * 7 + background) & 255, (y * 13) & 255, 99, 120 + (x & 63)));
-                }
-                // As a widget's exposed area is set for its paint event: before begin.
-                if (!clip.isEmpty())
-                    img.paintEngine()->setSystemClip(QRegion(clip));
-                QPainter p(&img);
-                p.translate(shift);
-                StylePainter::drawColorFrame(&p, frame, target.x(), target.y(), target.width(), target.height());
-                p.end();
-                return img;
-            };
-            setPaintCachingEnabled(false);
-            const QImage direct = paint();
+    const QRect target(QPoint(12, 9), size);
+    for (qreal ratio : {1.0, 2.0}) {
+        for (QImage::Format format :
+             {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32}) {
+            for (int background = 0; background < 4; ++background) {
+                auto paint = [&] {
+                    QImage img(QSize(target.right() + 40, target.bottom() + 30) * ratio, format);
+                    img.setDevicePixelRatio(ratio);
+                    img.fill(qRgba(30, 160, 90, 200));
+                    if (background == 1 || background == 2) {
+                        for (int y = 0; y < img.height(); ++y)
+                            for (int x = 0; x < img.width(); x += background + 1)
+                                img.setPixel(x, y, qRgba((x * 7 + background) & 255, (y * 13) & 255, 99, 120 + (x & 63)));
+                    } else if (background == 3) {
+                        // Every byte value under the edges, as they blend with what lies underneath.
+                        quint32 seed = 12345;
+                        for (int y = 0; y < img.height(); ++y) {
+                            for (int x = 0; x < img.width(); ++x) {
+                                seed = seed * 1664525u + 1013904223u;
+                                img.setPixel(x, y, format == QImage::Format_RGB32 ? (seed | 0xff000000u)
+                                                                                   : qPremultiply(seed));
+                            }
+                        }
+                    }
+                    // As a widget's exposed area is set for its paint event: before begin.
+                    if (!clip.isEmpty())
+                        img.paintEngine()->setSystemClip(QRegion(QRect(clip.topLeft() * ratio, clip.size() * ratio)));
+                    QPainter p(&img);
+                    p.translate(shift);
+                    StylePainter::drawColorFrame(&p, frame, target.x(), target.y(), target.width(),
+                                                 target.height());
+                    p.end();
+                    return img;
+                };
+                setPaintCachingEnabled(false);
+                const QImage direct = paint();
+                setPaintCachingEnabled(true);
+                const QImage first = paint();
+                const QImage second = paint();
+                const QString what = QStringLiteral("ratio %1, format %2, background %3")
+                                         .arg(ratio)
+                                         .arg(int(format))
+                                         .arg(background);
+                QVERIFY2(first == direct, qPrintable(what + QStringLiteral(", first paint")));
+                QVERIFY2(second == direct, qPrintable(what + QStringLiteral(", kept paint")));
+            }
+        }
+    }
+}
+
+// Shortened texts are kept by text, font, mode and width: every answer, first and
+// kept, is Qt's own for that text, font, mode and width.
+void TestStylePainter::keptElisionMatchesQt()
+{
+    const QStringList texts = {QString(), QStringLiteral("Label 1234"), QStringLiteral("W"),
+                               QStringLiteral("two\nlines of text"), QStringLiteral("  spaced  out  "),
+                               QStringLiteral("\u4e2d\u6587\u6807\u7b7e\u6587\u5b57 mixed")};
+    QFont bold;
+    bold.setPixelSize(19);
+    bold.setBold(true);
+    QFont small;
+    small.setPixelSize(10);
+    small.setItalic(true);
+    const QList<QFont> fonts = {QFont(), bold, small};
+    const Qt::TextElideMode modes[] = {Qt::ElideLeft, Qt::ElideRight, Qt::ElideMiddle, Qt::ElideNone};
+    for (bool cold : {true, false}) {
+        if (cold) {
+            setPaintCachingEnabled(false); // empties the caches
             setPaintCachingEnabled(true);
-            const QImage first = paint();
-            const QImage second = paint();
-            const QString what = QStringLiteral("format %1, background %2").arg(int(format)).arg(background);
-            QVERIFY2(first == direct, qPrintable(what + QStringLiteral(", first paint")));
-            QVERIFY2(second == direct, qPrintable(what + QStringLiteral(", kept paint")));
+        }
+        for (const QString &text : texts) {
+            for (const QFont &font : fonts) {
+                const int full = QFontMetrics(font).horizontalAdvance(text);
+                for (Qt::TextElideMode mode : modes) {
+                    for (int width : {-5, 0, 8, 30, full - 1, full, full + 40}) {
+                        const QString expected = QFontMetrics(font).elidedText(text, mode, width);
+                        QCOMPARE(StylePainter::elidedText(text, font, mode, width), expected);
+                    }
+                }
+            }
         }
     }
 }

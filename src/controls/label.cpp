@@ -4,7 +4,6 @@
 #include "skin/skinstore.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -200,8 +199,7 @@ void MrvQLabel::resizeEvent(QResizeEvent *event)
     const FontRecord &f = d()->font;
     if (f.elideMode == kNoElide)
         return;
-    const QFontMetrics metrics(StylePainter::makeFont(f));
-    setShownText(metrics.elidedText(d()->fullText, elideModeOf(f.elideMode), width(), 0));
+    setShownText(StylePainter::elidedText(d()->fullText, StylePainter::makeFont(f), elideModeOf(f.elideMode), width()));
 }
 
 // ---------------------------------------------------------------------------

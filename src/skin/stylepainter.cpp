@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace MrvQtLib {
 
@@ -44,7 +45,13 @@ constexpr int kComposedCacheKiB = 8 * 1024;
 constexpr int kMaxComposedBytes = 1024 * 1024; // larger targets are drawn piece by piece
 constexpr int kElideCacheEntries = 2048;
 constexpr int kFrameCacheKiB = 4 * 1024;
-constexpr int kMaxFrameBytes = 256 * 1024; // larger frames are drawn each time
+constexpr int kMaxFrameBytes = 256 * 1024; // frames whose kept pixels are larger are drawn each time
+// Frames whose exposed area is larger than this many pixels keep only the pixels near
+// their edges and fill the inside, which they cover with the plain fill.
+constexpr int kMinSplitFramePixels = 8 * 1024;
+constexpr int kMaxSplitBorder = 64;     // thicker borders are not split (the margins grow with them)
+constexpr int kMaxRelativeRound = 100;  // Qt's relative roundness stops at 100
+constexpr int kHashStride = 8;          // underneath pixels are hashed a word in this many
 constexpr int kFrameReach = 2;              // pixels past the pen an antialiased edge may touch
 constexpr int kBytesPerPixel = 4;
 constexpr int kBytesPerKiB = 1024;
@@ -92,7 +99,11 @@ struct ElideKey {
     QString text;
     QFont font;
     int width;
-    bool operator==(const ElideKey &o) const { return width == o.width && text == o.text && font == o.font; }
+    int mode;
+    bool operator==(const ElideKey &o) const
+    {
+        return width == o.width && mode == o.mode && text == o.text && font == o.font;
+    }
 };
 
 uint qHash(const ElideKey &k, uint seed = 0)
@@ -100,6 +111,7 @@ uint qHash(const ElideKey &k, uint seed = 0)
     QtPrivate::QHashCombine combine;
     seed = combine(seed, k.text);
     seed = combine(seed, k.font);
+    seed = combine(seed, k.mode);
     return combine(seed, k.width);
 }
 
@@ -142,9 +154,10 @@ uint qHash(const FrameKey &k, uint seed = 0)
     return combine(seed, k.underneath);
 }
 
+// The kept pixels, span by span in the order frameSpans gives them.
 struct FramePixels {
-    QImage before;
-    QImage after;
+    std::vector<quint32> before;
+    std::vector<quint32> after;
 };
 
 struct PaintCaches {
@@ -432,25 +445,6 @@ void drawScaled(QPainter *p, const QImage &img, const QRectF &target)
     p->restore();
 }
 
-// A quick hash of an image's bytes, a word at a time (qHashBits goes byte by byte
-// where the CPU has no CRC instruction); equal keys are compared byte for byte.
-uint pixelHash(const QImage &img)
-{
-    const uchar *bytes = img.constBits();
-    const size_t n = size_t(img.sizeInBytes());
-    quint64 h = 0x9e3779b97f4a7c15ull ^ n;
-    size_t i = 0;
-    for (; i + sizeof(quint64) <= n; i += sizeof(quint64)) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        h = (h ^ word) * 0x100000001b3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i)
-        h = (h ^ bytes[i]) * 0x100000001b3ull;
-    return uint(h ^ (h >> 32));
-}
-
 // The device image and the part of `area` (logical) in its pixels that drawing
 // there can change, when that drawing can be replaced by copying pixels: raster
 // output into a premultiplied or opaque image at a whole-pixel offset, plain
@@ -460,8 +454,6 @@ uint pixelHash(const QImage &img)
 const QImage *frameTarget(QPainter *p, const QRect &area, QRect &deviceRect, QPoint &offset)
 {
     if (!g_caching.load(std::memory_order_relaxed))
-        return nullptr;
-    if (qint64(area.width()) * area.height() * kBytesPerPixel > kMaxFrameBytes)
         return nullptr;
     QPaintEngine *engine = p->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
@@ -491,19 +483,7 @@ const QImage *frameTarget(QPainter *p, const QRect &area, QRect &deviceRect, QPo
 
 QString elided(const QString &text, const QFont &font, int width)
 {
-    if (!g_caching.load(std::memory_order_relaxed))
-        return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
-    ElideKey key{text, font, width};
-    PaintCaches &c = caches();
-    {
-        QMutexLocker lock(&c.mutex);
-        if (const QString *hit = c.elided.object(key))
-            return *hit;
-    }
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
-    QMutexLocker lock(&c.mutex);
-    c.elided.insert(key, new QString(shown));
-    return shown;
+    return StylePainter::elidedText(text, font, Qt::ElideRight, width);
 }
 
 } // namespace
@@ -523,6 +503,23 @@ void setPaintCachingEnabled(bool enabled)
 bool paintCachingEnabled()
 {
     return g_caching.load();
+}
+
+QString StylePainter::elidedText(const QString &text, const QFont &font, Qt::TextElideMode mode, int width)
+{
+    if (!g_caching.load(std::memory_order_relaxed))
+        return QFontMetrics(font).elidedText(text, mode, width);
+    ElideKey key{text, font, width, int(mode)};
+    PaintCaches &c = caches();
+    {
+        QMutexLocker lock(&c.mutex);
+        if (const QString *hit = c.elided.object(key))
+            return *hit;
+    }
+    const QString shown = QFontMetrics(font).elidedText(text, mode, width);
+    QMutexLocker lock(&c.mutex);
+    c.elided.insert(key, new QString(shown));
+    return shown;
 }
 
 void StylePainter::drawStyle(QPainter *p, const StyleRecord &style, const QRect &r)
@@ -562,6 +559,177 @@ void drawRoundFrame(QPainter *p, const ColorFrame &frame, int x, int y, int w, i
     }
     drawBorderSides(p, frame, x, y, w, h);
 }
+
+// The pixels of a rounded frame's kept area (device pixels) that its edges can
+// change, as bands of rows: on a full row every pixel, on the others a span at each
+// end. Between the spans of a row lies the inside, which the frame covers with its
+// plain fill alone: of an opaque fill, only rows near the edges and columns near the
+// sides are kept, and the inside is filled again.
+class FrameBands {
+public:
+    FrameBands(const ColorFrame &frame, const QRect &target, const QRect &area) : m_area(area)
+    {
+        const int w = target.width(), h = target.height(), bs = frame.borderSize;
+        int edge = 0, cornerX = 0, cornerY = 0;
+        bool split = frame.fill.alpha() == 255 && frame.round > 0 && bs >= 0 && bs <= kMaxSplitBorder &&
+                     qint64(area.width()) * area.height() >= kMinSplitFramePixels;
+        if (split) {
+            // The fill's corners lie within its radius (Qt keeps that to half the side).
+            cornerX = std::min(frame.round, (w + 1) / 2);
+            cornerY = std::min(frame.round, (h + 1) / 2);
+            if (frame.border && bs != 0) {
+                // Lines and outline run bs inside the edges, half the pen to either side.
+                const int half = (bs + 1) / 2;
+                edge = bs + half;
+                if (frame.leftBorder && frame.topBorder && frame.rightBorder && frame.bottomBorder) {
+                    // The outline's arcs lie within round% of the inner side.
+                    const qint64 round = std::min(frame.round, kMaxRelativeRound);
+                    cornerX = std::max<qint64>(cornerX, bs + (round * std::max(w - 2 * bs, 0) + 99) / 100 + half);
+                    cornerY = std::max<qint64>(cornerY, bs + (round * std::max(h - 2 * bs, 0) + 99) / 100 + half);
+                }
+            }
+            edge += kFrameReach;
+            cornerX = std::max(cornerX + kFrameReach, edge);
+            cornerY = std::max(cornerY + kFrameReach, edge);
+            split = 2 * cornerX < w && 2 * cornerY < h;
+        }
+        const int top = area.top(), end = area.bottom() + 1;
+        if (!split) {
+            add(top, end, 0, 0);
+            return;
+        }
+        auto row = [&](int fromTop) { return qBound(top, target.top() + fromTop, end); };
+        const int r1 = row(edge), r2 = row(cornerY), r3 = row(h - cornerY), r4 = row(h - edge);
+        add(top, r1, 0, 0);
+        add(r1, r2, target.left() + cornerX, target.left() + w - cornerX);
+        add(r2, r3, target.left() + edge, target.left() + w - edge);
+        add(r3, r4, target.left() + cornerX, target.left() + w - cornerX);
+        add(r4, end, 0, 0);
+    }
+
+    int pixels() const { return m_pixels; }
+
+    // Calls fn(first pixel, count) for every span, in one fixed order.
+    template <typename Fn>
+    void forEachSpan(const QImage &device, Fn fn) const
+    {
+        const uchar *bits = device.constBits();
+        const qsizetype stride = device.bytesPerLine();
+        const int left = m_area.left(), end = m_area.right() + 1;
+        for (int i = 0; i < m_count; ++i) {
+            const Band &b = m_bands[i];
+            const bool full = b.leftEnd >= b.rightStart;
+            for (int y = b.top; y < b.bottom; ++y) {
+                const auto *row = reinterpret_cast<const quint32 *>(bits + y * stride);
+                if (full) {
+                    fn(row + left, end - left);
+                    continue;
+                }
+                if (b.leftEnd > left)
+                    fn(row + left, b.leftEnd - left);
+                if (end > b.rightStart)
+                    fn(row + b.rightStart, end - b.rightStart);
+            }
+        }
+    }
+
+    // A quick hash of the kept pixels, a word in kHashStride (equal keys are compared in full).
+    uint hash(const QImage &device) const
+    {
+        quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(m_pixels);
+        forEachSpan(device, [&](const quint32 *px, int n) {
+            for (int i = 0; i < n; i += kHashStride)
+                h = (h ^ px[i]) * 0x100000001b3ull;
+            h = (h ^ px[n - 1]) * 0x100000001b3ull;
+            h ^= h >> 29;
+        });
+        return uint(h ^ (h >> 32));
+    }
+
+    std::vector<quint32> read(const QImage &device) const
+    {
+        std::vector<quint32> out(static_cast<size_t>(m_pixels));
+        quint32 *to = out.data();
+        forEachSpan(device, [&](const quint32 *px, int n) {
+            std::memcpy(to, px, size_t(n) * kBytesPerPixel);
+            to += n;
+        });
+        return out;
+    }
+
+    // Byte for byte, the unused byte of opaque formats included.
+    bool matches(const QImage &device, const quint32 *kept) const
+    {
+        bool same = true;
+        forEachSpan(device, [&](const quint32 *px, int n) {
+            same = same && std::memcmp(kept, px, size_t(n) * kBytesPerPixel) == 0;
+            kept += n;
+        });
+        return same;
+    }
+
+    // Writes kept pixels where they were taken: into the memory the raster engine
+    // paints into (a detached image, so no other image shares it).
+    void write(const QImage &device, const quint32 *kept) const
+    {
+        forEachSpan(device, [&](const quint32 *px, int n) {
+            std::memcpy(const_cast<quint32 *>(px), kept, size_t(n) * kBytesPerPixel);
+            kept += n;
+        });
+    }
+
+    // The inside, in the painter's coordinates.
+    template <typename Fn>
+    void forEachInside(const QPoint &offset, Fn fn) const
+    {
+        for (int i = 0; i < m_count; ++i) {
+            const Band &b = m_bands[i];
+            if (b.leftEnd < b.rightStart && b.top < b.bottom)
+                fn(QRect(b.leftEnd, b.top, b.rightStart - b.leftEnd, b.bottom - b.top).translated(-offset));
+        }
+    }
+
+    // Whether the inside holds the opaque fill alone (it always should).
+    bool insideIs(const QImage &device, QRgb fill, const QPoint &offset) const
+    {
+        bool plain = true;
+        forEachInside(offset, [&](const QRect &logical) {
+            const QRect r = logical.translated(offset);
+            for (int y = r.top(); plain && y <= r.bottom(); ++y) {
+                const quint32 *px = reinterpret_cast<const quint32 *>(device.constScanLine(y));
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (px[x] != fill) {
+                        plain = false;
+                        break;
+                    }
+                }
+            }
+        });
+        return plain;
+    }
+
+private:
+    struct Band {
+        int top, bottom;          // device rows [top, bottom)
+        int leftEnd, rightStart;  // spans [area left, leftEnd) and [rightStart, area right]; full when not apart
+    };
+    void add(int top, int bottom, int leftEnd, int rightStart)
+    {
+        if (bottom <= top)
+            return;
+        const int left = m_area.left(), end = m_area.right() + 1;
+        leftEnd = qBound(left, leftEnd, end);
+        rightStart = qBound(left, rightStart, end);
+        m_bands[m_count++] = Band{top, bottom, leftEnd, rightStart};
+        const int perRow = leftEnd >= rightStart ? end - left : (leftEnd - left) + (end - rightStart);
+        m_pixels += perRow * (bottom - top);
+    }
+
+    QRect m_area;
+    Band m_bands[5];
+    int m_count = 0;
+    int m_pixels = 0;
+};
 } // namespace
 
 void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, int y, int w, int h)
@@ -591,33 +759,36 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
             drawRoundFrame(p, frame, x, y, w, h);
             return;
         }
+        const FrameBands bands(frame, QRect(x, y, w, h).translated(offset), deviceRect);
+        if (qint64(bands.pixels()) * kBytesPerPixel > kMaxFrameBytes || !device->isDetached()) {
+            drawRoundFrame(p, frame, x, y, w, h);
+            return;
+        }
         // The part kept, relative to the frame (the exposed area may cut it).
         const QRect kept = deviceRect.translated(-offset - QPoint(x, y));
-        const QImage before = device->copy(deviceRect);
         const FrameKey key{frame.fill.rgba(), frame.borderColor.rgba(), bs, frame.round, w, h,
                            frame.border, frame.leftBorder, frame.topBorder, frame.rightBorder,
                            frame.bottomBorder, int(p->renderHints()), device->format(), kept,
-                           pixelHash(before)};
+                           bands.hash(*device)};
+        auto fillInside = [&] { bands.forEachInside(offset, [&](const QRect &r) { p->fillRect(r, p->brush()); }); };
         PaintCaches &c = caches();
         {
             QMutexLocker lock(&c.mutex);
             const FramePixels *hit = c.frames.object(key);
-            // Byte for byte, the unused byte of opaque formats included.
-            if (hit && hit->before.sizeInBytes() == before.sizeInBytes() &&
-                std::memcmp(hit->before.constBits(), before.constBits(), size_t(before.sizeInBytes())) == 0) {
-                const QImage after = hit->after;
-                lock.unlock();
+            if (hit && hit->before.size() == size_t(bands.pixels()) && bands.matches(*device, hit->before.data())) {
                 // The pixels the frame gave last time, copied as they are.
-                p->save();
-                p->setCompositionMode(QPainter::CompositionMode_Source);
-                p->drawImage(deviceRect.topLeft() - offset, after);
-                p->restore();
+                bands.write(*device, hit->after.data());
+                lock.unlock();
+                fillInside();
                 return;
             }
         }
+        std::vector<quint32> before = bands.read(*device);
         drawRoundFrame(p, frame, x, y, w, h);
-        auto *pixels = new FramePixels{before, device->copy(deviceRect)};
-        const int cost = int((pixels->before.sizeInBytes() + pixels->after.sizeInBytes()) / kBytesPerKiB) + 1;
+        if (!bands.insideIs(*device, frame.fill.rgba(), offset))
+            return; // not kept: the inside was not the plain fill
+        auto *pixels = new FramePixels{std::move(before), bands.read(*device)};
+        const int cost = int(qint64(bands.pixels()) * 2 * kBytesPerPixel / kBytesPerKiB) + 1;
         QMutexLocker lock(&c.mutex);
         c.frames.insert(key, pixels, cost);
         return;

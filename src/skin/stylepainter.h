@@ -30,6 +30,8 @@ public:
                          bool horizontal);
     static void drawText(QPainter *p, const QString &text, const FontRecord &font, const QRect &r);
     static QSize textSize(const FontRecord &font, const QString &text);
+    // QFontMetrics(font).elidedText(text, mode, width), the last results kept.
+    static QString elidedText(const QString &text, const QFont &font, Qt::TextElideMode mode, int width);
     // The font of a record, built the same way everywhere.
     static QFont makeFont(const FontRecord &font);
 };
