@@ -129,6 +129,26 @@ unsigned parseHexColor(const char *text);
 // The same over [begin, end) (no terminator needed).
 unsigned parseHexColor(const char *begin, const char *end);
 
+// Calls fn(item) for each item of an array in order (nothing for anything else).
+// Indices an array lacks read as null, which callers treat as no item: they are
+// passed over without a search per index, except while a read recorder is
+// installed, when each index is read with jsonAt as before.
+template <class Fn>
+void forEachItem(const Json::Value &arr, Fn &&fn)
+{
+    if (jsonReadRecording()) {
+        const int n = jsonSize(arr);
+        for (int i = 0; i < n; ++i)
+            fn(jsonAt(arr, i));
+        return;
+    }
+    if (!arr.isArray())
+        return;
+    const auto end = arr.end();
+    for (auto it = arr.begin(); it != end; ++it)
+        fn(*it);
+}
+
 // Walks an element's "style" block: each entry [name, ignored, slot] in order.
 // Entries that are not arrays or whose name is not a string are skipped; a slot that
 // is absent or null reads as 0 (JsonCpp's conversion of null), a slot of another

@@ -51,6 +51,18 @@ int extent(qint64 v)
     return int(std::clamp<qint64>(v, -Limits::kMaxControlSize, Limits::kMaxControlSize));
 }
 
+// Neither the widget nor any child widget is visible (a page being built, for one).
+bool quietChildren(const QWidget *w)
+{
+    if (w->isVisible())
+        return false;
+    for (const QObject *child : w->children()) {
+        if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisible())
+            return false;
+    }
+    return true;
+}
+
 void applyFixed(QWidget *w, const int *l)
 {
     w->setGeometry(position(l[0]), position(l[1]), extent(l[2]), extent(l[3]));
@@ -182,6 +194,20 @@ void MrvQControlBase::relayout()
         return;
 
     // Only controls are visited; a plain widget in between ends the recursion.
+    if (quietChildren(owner)) {
+        // Qt keeps the move and resize events of hidden widgets pending, so no
+        // handler runs during this walk: the child list cannot change under it.
+        const QObjectList children = owner->children();
+        for (QObject *child : children) {
+            if (!child->isWidgetType())
+                continue;
+            if (IMrvQControlBase *control = controlOf(static_cast<QWidget *>(child))) {
+                if (MrvQControlBase *base = control->controlBase())
+                    base->relayout();
+            }
+        }
+        return;
+    }
     // Guarded copies: a resize handler run by setGeometry may delete children.
     QList<QPointer<QObject>> children;
     for (QObject *child : owner->children())
