@@ -1,4 +1,5 @@
 #include "base/gbk.h"
+#include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
 
 #include <QTextCodec>
@@ -16,6 +17,8 @@ private slots:
     void hexColors_data();
     void hexColors();
     void styleEntries();
+    void memberPassReadsWhatLookupsRead_data();
+    void memberPassReadsWhatLookupsRead();
     void parseFailsCleanly_data();
     void parseFailsCleanly();
     void gbkTextAsTheCodecReadsIt_data();
@@ -115,6 +118,121 @@ void TestJsonUtil::styleEntries()
     int calls = 0;
     forEachStyleEntry(parsed(R"({"style": {"a": 1}})"), [&](const QString &, int) { ++calls; });
     QCOMPARE(calls, 0);
+}
+
+namespace {
+// Every read as text: which object and key, what was found and as what.
+class ReadLog : public JsonReadRecorder {
+public:
+    void memberRead(const Json::Value &object, const char *key, const Json::Value *found, JsonKind kind) override
+    {
+        reads << QStringLiteral("member %1 %2 %3 %4")
+                     .arg(quintptr(&object))
+                     .arg(QString::fromUtf8(key))
+                     .arg(quintptr(found))
+                     .arg(int(kind));
+    }
+    void valueRead(const Json::Value &value, JsonKind kind) override
+    {
+        reads << QStringLiteral("value %1 %2").arg(quintptr(&value)).arg(int(kind));
+    }
+    QStringList reads;
+};
+
+// Reads every key of `keys` from `obj` with the readers of each type, through
+// `read(reader-of-key)`; returns the values read as text.
+template <class Read>
+QStringList readAll(int keyCount, Read read)
+{
+    QStringList out;
+    for (int k = 0; k < keyCount; ++k) {
+        int i = -7;
+        unsigned u = 7;
+        bool b = false;
+        QString utf8 = QStringLiteral("-");
+        QString gbk = QStringLiteral("-");
+        unsigned argb = 1;
+        std::string str = "-";
+        const bool found = read(k, i, u, b, utf8, gbk, argb, str);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                   .arg(found)
+                   .arg(i)
+                   .arg(u)
+                   .arg(b)
+                   .arg(utf8, gbk)
+                   .arg(argb)
+                   .arg(QString::fromStdString(str));
+    }
+    return out;
+}
+} // namespace
+
+void TestJsonUtil::memberPassReadsWhatLookupsRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("values of every type")
+        << QByteArray(R"({"x": 3, "y": -2.0, "w": true, "h": "12", "name": "n\u00e9", "layout": {"a": 1},)"
+                      R"( "tooltip": null, "visibility": [1], "enable": 4294967295, "other": 1})");
+    QTest::newRow("near names") << QByteArray("{\"xx\": 1, \"x\\u0000\": 2, \"\": 3, \"nam\": 4, \"name\": \"a\\u0000b\"}");
+    QTest::newRow("a later duplicate") << QByteArray(R"({"x": 1, "x": "two", "w": 5})");
+    QTest::newRow("no members") << QByteArray("{}");
+    QTest::newRow("an array") << QByteArray(R"([{"x": 1}])");
+    QTest::newRow("a string") << QByteArray(R"("x")");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+// The one pass over an object's members (JsonMembers) gives every typed reader the
+// answer of a key lookup; with a read recorder installed it records the same reads.
+void TestJsonUtil::memberPassReadsWhatLookupsRead()
+{
+    QFETCH(QByteArray, text);
+    const Json::Value obj = parsed(text.constData());
+    const char *const names[] = {"x", "y", "w", "h", "name", "layout", "tooltip", "visibility", "enable", "", "missing"};
+    const JsonKeyTable keys(names);
+    const int n = keys.size();
+    const auto byKey = [&](int k, int &i, unsigned &u, bool &b, QString &utf8, QString &gbk, unsigned &argb,
+                           std::string &str) {
+        const char *key = keys.key(k);
+        const bool found = jsonMember(obj, key) != nullptr;
+        readInt(obj, key, i);
+        readUInt(obj, key, u);
+        readBool(obj, key, b);
+        readUtf8(obj, key, utf8);
+        readGbk(obj, key, gbk);
+        readArgb(obj, key, argb);
+        readStd(obj, key, str);
+        return found;
+    };
+    const auto byPass = [&](const JsonMembers &m) {
+        return [&m](int k, int &i, unsigned &u, bool &b, QString &utf8, QString &gbk, unsigned &argb, std::string &str) {
+            const bool found = jsonMember(m, k) != nullptr;
+            readInt(m, k, i);
+            readUInt(m, k, u);
+            readBool(m, k, b);
+            readUtf8(m, k, utf8);
+            readGbk(m, k, gbk);
+            readArgb(m, k, argb);
+            readStd(m, k, str);
+            return found;
+        };
+    };
+    const QStringList expected = readAll(n, byKey);
+    {
+        const JsonMembers members(obj, keys);
+        QCOMPARE(readAll(n, byPass(members)), expected);
+    }
+
+    ReadLog keyed;
+    JsonReadRecorder *previous = setJsonReadRecorder(&keyed);
+    readAll(n, byKey);
+    ReadLog passed;
+    setJsonReadRecorder(&passed);
+    {
+        const JsonMembers members(obj, keys);
+        QCOMPARE(readAll(n, byPass(members)), expected);
+    }
+    setJsonReadRecorder(previous);
+    QCOMPARE(passed.reads, keyed.reads);
 }
 
 void TestJsonUtil::parseFailsCleanly_data()

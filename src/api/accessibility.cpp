@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include <cstring>
+
 namespace MrvQtLib {
 
 namespace {
@@ -263,11 +265,41 @@ const AccessibleEntry kAccessibleControls[] = {
     {&MrvQLabelEx::staticMetaObject, &makeControl<QAccessible::StaticText, &labelExText>},
 };
 
+constexpr int kAccessibleCount = int(sizeof kAccessibleControls / sizeof kAccessibleControls[0]);
+
+// The class names of the table, measured once: Qt asks the factory at every class
+// of every widget whose interface it looks up (each text a button or label is
+// given makes it look), so a name is compared by its length first.
+const QLatin1String *accessibleNames()
+{
+    static const struct Names {
+        QLatin1String names[kAccessibleCount];
+        Names()
+        {
+            for (int i = 0; i < kAccessibleCount; ++i)
+                names[i] = QLatin1String(kAccessibleControls[i].meta->className());
+        }
+    } table;
+    return table.names;
+}
+
 const AccessibleEntry *entryFor(const QString &className)
 {
-    for (const AccessibleEntry &e : kAccessibleControls) {
-        if (className == QLatin1String(e.meta->className()))
-            return &e;
+    const QLatin1String *names = accessibleNames();
+    for (int i = 0; i < kAccessibleCount; ++i) {
+        if (className.size() == names[i].size() && className == names[i])
+            return &kAccessibleControls[i];
+    }
+    return nullptr;
+}
+
+const AccessibleEntry *entryFor(const char *className)
+{
+    const QLatin1String *names = accessibleNames();
+    const QLatin1String name(className);
+    for (int i = 0; i < kAccessibleCount; ++i) {
+        if (name.size() == names[i].size() && std::memcmp(name.data(), names[i].data(), size_t(name.size())) == 0)
+            return &kAccessibleControls[i];
     }
     return nullptr;
 }
@@ -284,7 +316,7 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
 bool hasOwnInterface(const QWidget *w)
 {
     for (const QMetaObject *m = w->metaObject(); m; m = m->superClass()) {
-        if (entryFor(QLatin1String(m->className())))
+        if (entryFor(m->className()))
             return true;
     }
     return false;

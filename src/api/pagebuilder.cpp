@@ -195,9 +195,7 @@ void buildChildren(const Json::Value &element, QWidget *control)
     const Json::Value *children = jsonMember(element, "child");
     if (!jsonIsArray(children))
         return;
-    const int n = jsonSize(*children);
-    for (int i = 0; i < n; ++i)
-        buildElement(jsonAt(*children, i), control);
+    forEachItem(*children, [control](const Json::Value &child) { buildElement(child, control); });
 }
 } // namespace
 
@@ -253,9 +251,7 @@ QWidget *buildElements(const Json::Value &root, QWidget *target)
 
     const BuildScope scope;
     QWidget *control = nullptr;
-    const int n = jsonSize(*elements);
-    for (int i = 0; i < n; ++i) {
-        const Json::Value &entry = jsonAt(*elements, i);
+    forEachItem(*elements, [target, &control](const Json::Value &entry) {
         control = nullptr;
         std::string type;
         if (buildableType(entry, type)) {
@@ -271,7 +267,7 @@ QWidget *buildElements(const Json::Value &root, QWidget *target)
             if (MrvQControlBase *base = c->controlBase())
                 base->relayout();
         }
-    }
+    });
     // Only the last entry decides: earlier controls stay but do not count.
     return controlOf(control) ? control : nullptr;
 }

@@ -318,4 +318,64 @@ MRV_READER(readArgb, unsigned, jsonToArgb, Color)
 
 #undef MRV_READER
 
+void JsonKeyTable::setKey(int index, const char *key)
+{
+    m_keys[index] = key;
+    m_lengths[index] = std::strlen(key);
+}
+
+int JsonKeyTable::indexOf(const char *name, std::size_t length) const
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (m_lengths[i] == length && std::memcmp(m_keys[i], name, length) == 0)
+            return i;
+    }
+    return -1;
+}
+
+JsonMembers::JsonMembers(const Json::Value &obj, const JsonKeyTable &keys)
+    : m_object(&obj), m_keys(&keys), m_recording(g_recorder != nullptr), m_found{}
+{
+    if (m_recording || !obj.isObject())
+        return;
+    const auto end = obj.end();
+    for (auto it = obj.begin(); it != end; ++it) {
+        const char *nameEnd = nullptr;
+        const char *name = it.memberName(&nameEnd);
+        if (!name || !nameEnd)
+            continue;
+        const int index = keys.indexOf(name, std::size_t(nameEnd - name));
+        if (index >= 0)
+            m_found[index] = &*it;
+    }
+}
+
+const Json::Value *jsonMember(const JsonMembers &m, int key)
+{
+    if (m.recording())
+        return jsonMember(m.object(), m.key(key));
+    return m.found(key);
+}
+
+#define MRV_TABLE_READER(Name, Type, Conv)                                   \
+    bool Name(const JsonMembers &m, int key, Type &out)                      \
+    {                                                                        \
+        if (m.recording())                                                   \
+            return Name(m.object(), m.key(key), out);                        \
+        const Json::Value *v = m.found(key);                                 \
+        return v && Conv(*v, out);                                           \
+    }
+
+MRV_TABLE_READER(readInt, int, jsonToInt)
+MRV_TABLE_READER(readIntBits, int, jsonToIntBits)
+MRV_TABLE_READER(readUInt, unsigned, jsonToUInt)
+MRV_TABLE_READER(readBool, bool, jsonToBool)
+MRV_TABLE_READER(readDouble, double, jsonToDouble)
+MRV_TABLE_READER(readStd, std::string, jsonToStd)
+MRV_TABLE_READER(readUtf8, QString, jsonToUtf8)
+MRV_TABLE_READER(readGbk, QString, jsonToGbk)
+MRV_TABLE_READER(readArgb, unsigned, jsonToArgb)
+
+#undef MRV_TABLE_READER
+
 } // namespace MrvQtLib

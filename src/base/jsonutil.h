@@ -11,6 +11,9 @@
 #include <QString>
 #include <json/json.h>
 
+#include <cstddef>
+#include <string>
+
 namespace MrvQtLib {
 
 // Parses text with the JsonCpp reader (comments skipped, not kept). Never throws; false on
@@ -58,6 +61,64 @@ bool readUtf8(const Json::Value &obj, const char *key, QString &out);
 bool readGbk(const Json::Value &obj, const char *key, QString &out);
 bool readArgb(const Json::Value &obj, const char *key, unsigned &out);
 
+// Many keys of one object, found in one pass over the object's own members where a
+// lookup per key would search its member map each time (page elements and their
+// "attr" and "layout" objects are read this way). The keys are a fixed table made
+// once per reader; a key's number is its place in the table. While a read recorder
+// is installed no pass is made: each read below looks its key up in the object as
+// the keyed readers do, so the recorder sees exactly the reads it saw before.
+class JsonKeyTable {
+public:
+    static constexpr int kMaxKeys = 24;
+    template <std::size_t N>
+    explicit JsonKeyTable(const char *const (&keys)[N]) : m_count(int(N))
+    {
+        static_assert(N <= std::size_t(kMaxKeys), "too many keys for one table");
+        for (std::size_t i = 0; i < N; ++i)
+            setKey(int(i), keys[i]);
+    }
+    int size() const { return m_count; }
+    const char *key(int index) const { return m_keys[index]; }
+    // The number of the key spelt by [name, name + length), or -1.
+    int indexOf(const char *name, std::size_t length) const;
+
+private:
+    void setKey(int index, const char *key);
+    const char *m_keys[kMaxKeys] = {};
+    std::size_t m_lengths[kMaxKeys] = {};
+    int m_count = 0;
+};
+
+class JsonMembers {
+public:
+    // `obj` must outlive this; anything but an object has no members.
+    JsonMembers(const Json::Value &obj, const JsonKeyTable &keys);
+    const Json::Value &object() const { return *m_object; }
+    const char *key(int index) const { return m_keys->key(index); }
+    bool recording() const { return m_recording; }
+    // The member of key number `index`, or null; not recorded (the readers record).
+    const Json::Value *found(int index) const { return m_found[index]; }
+
+private:
+    const Json::Value *m_object;
+    const JsonKeyTable *m_keys;
+    bool m_recording;
+    const Json::Value *m_found[JsonKeyTable::kMaxKeys];
+};
+
+// The member readers over a key table: the same answers as the readers above on
+// the table's object and key.
+const Json::Value *jsonMember(const JsonMembers &m, int key);
+bool readInt(const JsonMembers &m, int key, int &out);
+bool readIntBits(const JsonMembers &m, int key, int &out);
+bool readUInt(const JsonMembers &m, int key, unsigned &out);
+bool readBool(const JsonMembers &m, int key, bool &out);
+bool readDouble(const JsonMembers &m, int key, double &out);
+bool readStd(const JsonMembers &m, int key, std::string &out);
+bool readUtf8(const JsonMembers &m, int key, QString &out);
+bool readGbk(const JsonMembers &m, int key, QString &out);
+bool readArgb(const JsonMembers &m, int key, unsigned &out);
+
 // Whether a read recorder (base/jsonrecorder.h, mrvlint) is installed: a reader
 // that walks an object's own members instead of asking for each key asks for
 // each key then, so that the recorder sees every key it reads, present or not.
@@ -67,6 +128,26 @@ bool jsonReadRecording();
 unsigned parseHexColor(const char *text);
 // The same over [begin, end) (no terminator needed).
 unsigned parseHexColor(const char *begin, const char *end);
+
+// Calls fn(item) for each item of an array in order (nothing for anything else).
+// Indices an array lacks read as null, which callers treat as no item: they are
+// passed over without a search per index, except while a read recorder is
+// installed, when each index is read with jsonAt as before.
+template <class Fn>
+void forEachItem(const Json::Value &arr, Fn &&fn)
+{
+    if (jsonReadRecording()) {
+        const int n = jsonSize(arr);
+        for (int i = 0; i < n; ++i)
+            fn(jsonAt(arr, i));
+        return;
+    }
+    if (!arr.isArray())
+        return;
+    const auto end = arr.end();
+    for (auto it = arr.begin(); it != end; ++it)
+        fn(*it);
+}
 
 // Walks an element's "style" block: each entry [name, ignored, slot] in order.
 // Entries that are not arrays or whose name is not a string are skipped; a slot that
@@ -78,21 +159,30 @@ void forEachStyleEntry(const Json::Value &element, Fn &&fn)
     const Json::Value *style = jsonMember(element, "style");
     if (!jsonIsArray(style))
         return;
-    const int n = jsonSize(*style);
-    for (int i = 0; i < n; ++i) {
-        const Json::Value &entry = jsonAt(*style, i);
+    const auto visit = [&fn](const Json::Value &entry) {
         if (!entry.isArray())
-            continue;
+            return;
         QString name;
         if (!jsonToUtf8(jsonAt(entry, 0), name))
-            continue;
+            return;
         int slot = 0;
         const Json::Value &slotValue = jsonAt(entry, 2);
         // A slot names a place; it is compared, never computed with.
         if (!slotValue.isNull() && !jsonToIntBits(slotValue, slot))
-            continue;
+            return;
         fn(name, slot);
+    };
+    if (jsonReadRecording()) {
+        const int n = jsonSize(*style);
+        for (int i = 0; i < n; ++i)
+            visit(jsonAt(*style, i));
+        return;
     }
+    // The items in order without a search per index (an index the array lacks
+    // would read as null, which is skipped).
+    const auto end = style->end();
+    for (auto it = style->begin(); it != end; ++it)
+        visit(*it);
 }
 
 } // namespace MrvQtLib

@@ -17,6 +17,17 @@ constexpr int kBorderSize = 1;
 constexpr int kFirstStyleSlot = 0;
 constexpr int kFirstFontSlot = 4;
 
+// The "attr" keys, read in one pass over the object's members.
+enum AttrKey : int { kHasIcon, kIconPath, kText, kHotIconPath, kShowText, kIconHor, kIconVer, kIconX, kIconY, kTxtX, kTxtY };
+
+const JsonKeyTable &attrKeys()
+{
+    static const char *const names[] = {"hasIcon", "iconPath", "text",  "hotIconPath", "showText", "iconHor",
+                                        "iconVer", "iconX",    "iconY", "txtX",        "txtY"};
+    static const JsonKeyTable table(names);
+    return table;
+}
+
 StyleRecord borderedLook(QRgb fill)
 {
     StyleRecord s;
@@ -54,21 +65,22 @@ bool MrvQPushButtonImpl::load(const Json::Value &element)
 
     const Json::Value *attr = jsonMember(element, "attr");
     if (jsonIsObject(attr)) {
-        readBool(*attr, "hasIcon", hasIcon);
-        readUtf8(*attr, "iconPath", iconPath);
+        const JsonMembers a(*attr, attrKeys());
+        readBool(a, kHasIcon, hasIcon);
+        readUtf8(a, kIconPath, iconPath);
         // An "attr" without "text" empties the text.
         QString text;
-        readGbk(*attr, "text", text);
+        readGbk(a, kText, text);
         if (auto *button = qobject_cast<QAbstractButton *>(owner()))
             button->setText(text);
-        readUtf8(*attr, "hotIconPath", hotIconPath);
-        readBool(*attr, "showText", showText);
-        readInt(*attr, "iconHor", iconPlacement.hor);
-        readInt(*attr, "iconVer", iconPlacement.ver);
-        readInt(*attr, "iconX", iconPlacement.x);
-        readInt(*attr, "iconY", iconPlacement.y);
-        readInt(*attr, "txtX", txtX);
-        readInt(*attr, "txtY", txtY);
+        readUtf8(a, kHotIconPath, hotIconPath);
+        readBool(a, kShowText, showText);
+        readInt(a, kIconHor, iconPlacement.hor);
+        readInt(a, kIconVer, iconPlacement.ver);
+        readInt(a, kIconX, iconPlacement.x);
+        readInt(a, kIconY, iconPlacement.y);
+        readInt(a, kTxtX, txtX);
+        readInt(a, kTxtY, txtY);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/controlbase.h"
 
 #include "base/jsonutil.h"
+#include "core/commonkeys_p.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
@@ -13,10 +14,10 @@ namespace MrvQtLib {
 
 namespace {
 // The rule number of a "layout" object, read as parseLayout reads it.
-int ruleOf(const Json::Value &layout)
+int ruleOf(const JsonMembers &layout)
 {
     unsigned type = 0;
-    readUInt(layout, "type", type);
+    readUInt(layout, kRuleType, type);
     return static_cast<int>(type);
 }
 
@@ -61,16 +62,19 @@ void MrvQControlBase::loadCommonAttributes(const Json::Value &element)
     if (element.isNull() || !owner)
         return;
 
+    const JsonMembers keys(element, commonKeys());
     QString text;
-    if (readUtf8(element, "name", text))
+    if (readUtf8(keys, kKeyName, text))
         owner->setObjectName(text);
-    if (readGbk(element, "tooltip", text))
+    if (readGbk(keys, kKeyTooltip, text))
         owner->setToolTip(text);
 
     // A "layout" that is not an object (or null, which reads as an empty one) is of
     // the wrong type and counts as absent.
-    const Json::Value *layoutValue = jsonMember(element, "layout");
+    const Json::Value *layoutValue = jsonMember(keys, kKeyLayout);
     const bool layoutObject = jsonIsObject(layoutValue) || (layoutValue && layoutValue->isNull());
+    static const Json::Value kNoRule;
+    const JsonMembers rule(layoutObject ? *layoutValue : kNoRule, layoutKeys());
 
     // Visible first, so that only an explicit "visibility": false hides the control.
     // Showing a control whose size was never set makes Qt measure its content
@@ -78,28 +82,28 @@ void MrvQControlBase::loadCommonAttributes(const Json::Value &element)
     // building a page. Where relayout() surely places the control, the size counts
     // as set while it is shown, and the flag is then cleared as adjustSize leaves it.
     const bool skipMeasure = !owner->testAttribute(Qt::WA_Resized) &&
-                             placedByRelayout(owner, layoutObject ? ruleOf(*layoutValue) : LayoutType::Fixed);
+                             placedByRelayout(owner, layoutObject ? ruleOf(rule) : LayoutType::Fixed);
     if (skipMeasure)
         owner->setAttribute(Qt::WA_Resized, true);
     owner->setVisible(true);
     if (skipMeasure)
         owner->setAttribute(Qt::WA_Resized, false);
     bool flag = true;
-    if (readBool(element, "visibility", flag))
+    if (readBool(keys, kKeyVisibility, flag))
         owner->setVisible(flag);
-    if (readBool(element, "enable", flag))
+    if (readBool(keys, kKeyEnable, flag))
         owner->setEnabled(flag);
 
     if (layoutObject) {
-        parseLayout(element);
+        parseLayout(keys, &rule);
         return;
     }
     // Applied by the next relayout(), not here.
     layoutType = LayoutType::Fixed; // plain "x", "y", "w", "h" without "layout"
-    const char *const keys[4] = {"x", "y", "w", "h"};
+    const int geometryKeys[4] = {kKeyX, kKeyY, kKeyW, kKeyH};
     for (int i = 0; i < 4; ++i) {
         layout[i] = 0;
-        readInt(element, keys[i], layout[i]);
+        readInt(keys, geometryKeys[i], layout[i]);
     }
 }
 

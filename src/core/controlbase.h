@@ -19,6 +19,8 @@ namespace Json { class Value; }
 
 namespace MrvQtLib {
 
+class JsonMembers;
+
 enum VisualState : int { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 static_assert(Disabled + 1 == StateMetrics::Count, "one record per visual state");
 
@@ -90,6 +92,11 @@ public:
     int layoutType = LayoutType::None;
     int layout[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     QWidget *owner = nullptr;
+
+private:
+    // `element` read through the common key table (core/commonkeys_p.h) and
+    // `rule` through the layout key table; `rule` is the "layout" object, or null.
+    void parseLayout(const JsonMembers &element, const JsonMembers *rule);
 };
 
 class MrvQControlBaseImpl : public QObject, public StylePainter {

@@ -4,6 +4,7 @@
 #include "core/controlbase.h"
 
 #include "base/jsonutil.h"
+#include "core/commonkeys_p.h"
 #include "base/metrics.h"
 #include "base/limits.h"
 
@@ -50,6 +51,18 @@ int extent(qint64 v)
     return int(std::clamp<qint64>(v, -Limits::kMaxControlSize, Limits::kMaxControlSize));
 }
 
+// Neither the widget nor any child widget is visible (a page being built, for one).
+bool quietChildren(const QWidget *w)
+{
+    if (w->isVisible())
+        return false;
+    for (const QObject *child : w->children()) {
+        if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisible())
+            return false;
+    }
+    return true;
+}
+
 void applyFixed(QWidget *w, const int *l)
 {
     w->setGeometry(position(l[0]), position(l[1]), extent(l[2]), extent(l[3]));
@@ -60,39 +73,47 @@ void applyFixed(QWidget *w, const int *l)
 
 void MrvQControlBase::parseLayout(const Json::Value &element)
 {
+    parseLayout(JsonMembers(element, commonKeys()), nullptr);
+}
+
+void MrvQControlBase::parseLayout(const JsonMembers &element, const JsonMembers *rule)
+{
     static const Json::Value kNull;
-    const Json::Value *found = jsonMember(element, "layout");
+    const Json::Value *found = jsonMember(element, kKeyLayout);
     const Json::Value &l = found ? *found : kNull;
+    // The "layout" object's members, unless the caller read them already.
+    const JsonMembers own(rule ? kNull : l, layoutKeys());
+    const JsonMembers &r = rule ? *rule : own;
 
     unsigned type = 0;
-    readUInt(l, "type", type);
+    readUInt(r, kRuleType, type);
     layoutType = static_cast<int>(type);
 
     switch (layoutType) {
     case LayoutType::Anchored:
         layout[kW] = 0;
         layout[kH] = 0;
-        readInt(element, "w", layout[kW]);
-        readInt(element, "h", layout[kH]);
+        readInt(element, kKeyW, layout[kW]);
+        readInt(element, kKeyH, layout[kH]);
         layout[kWType] = kSizeFixed;
         layout[kHType] = kSizeFixed;
-        readInt(l, "x", layout[kX]);
-        readInt(l, "y", layout[kY]);
+        readInt(r, kRuleX, layout[kX]);
+        readInt(r, kRuleY, layout[kY]);
         // "r"/"b" replace "w"/"h" and imply stretching; explicit wType/hType win.
-        if (readInt(l, "r", layout[kW]))
+        if (readInt(r, kRuleR, layout[kW]))
             layout[kWType] = kSizeStretch;
-        if (readInt(l, "b", layout[kH]))
+        if (readInt(r, kRuleB, layout[kH]))
             layout[kHType] = kSizeStretch;
-        readInt(l, "hor", layout[kHor]);
-        readInt(l, "ver", layout[kVer]);
-        readInt(l, "wType", layout[kWType]);
-        readInt(l, "hType", layout[kHType]);
+        readInt(r, kRuleHor, layout[kHor]);
+        readInt(r, kRuleVer, layout[kVer]);
+        readInt(r, kRuleWType, layout[kWType]);
+        readInt(r, kRuleHType, layout[kHType]);
         break;
     case LayoutType::Margins: {
-        const char *const keys[4] = {"x", "y", "r", "b"};
+        const int keys[4] = {kRuleX, kRuleY, kRuleR, kRuleB};
         for (int i = 0; i < 4; ++i) {
             layout[i] = 0;
-            readInt(l, keys[i], layout[i]);
+            readInt(r, keys[i], layout[i]);
         }
         break;
     }
@@ -173,6 +194,20 @@ void MrvQControlBase::relayout()
         return;
 
     // Only controls are visited; a plain widget in between ends the recursion.
+    if (quietChildren(owner)) {
+        // Qt keeps the move and resize events of hidden widgets pending, so no
+        // handler runs during this walk: the child list cannot change under it.
+        const QObjectList children = owner->children();
+        for (QObject *child : children) {
+            if (!child->isWidgetType())
+                continue;
+            if (IMrvQControlBase *control = controlOf(static_cast<QWidget *>(child))) {
+                if (MrvQControlBase *base = control->controlBase())
+                    base->relayout();
+            }
+        }
+        return;
+    }
     // Guarded copies: a resize handler run by setGeometry may delete children.
     QList<QPointer<QObject>> children;
     for (QObject *child : owner->children())
