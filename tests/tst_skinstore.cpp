@@ -558,7 +558,7 @@ void TestSkinStore::damagedEntriesNotKept()
 }
 
 // The entries of one load share one block: from the heap, from a populated
-// mapping (64 KiB and more, taken in steps for entries of megabytes). Every
+// mapping (64 KiB and more) or on huge-page boundaries (2 MiB and more). Every
 // entry keeps exactly its bytes, whatever its size, and stays valid after later
 // loads.
 void TestSkinStore::entriesIntactInTheirBlock_data()
@@ -567,7 +567,7 @@ void TestSkinStore::entriesIntactInTheirBlock_data()
     QTest::addColumn<int>("fill"); // bytes of filler entries besides the odd-sized ones
     QTest::newRow("small") << QByteArray("blk_s_") << 0;
     QTest::newRow("populated mapping") << QByteArray("blk_m_") << 300 * 1024;
-    QTest::newRow("block of megabytes") << QByteArray("blk_h_") << 5 * 1024 * 1024;
+    QTest::newRow("huge-page boundary") << QByteArray("blk_h_") << 5 * 1024 * 1024;
 }
 
 void TestSkinStore::entriesIntactInTheirBlock()

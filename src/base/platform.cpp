@@ -82,8 +82,13 @@ QString joinPath(const QString &dir, const QString &name)
     return withTrailingSeparator(localPath(dir)) + localPath(name);
 }
 
-#if defined(__linux__) && !defined(MADV_POPULATE_WRITE)
+#if defined(__linux__)
+namespace {
+#ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23 // Linux 5.14
+#endif
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+} // namespace
 #endif
 
 void *reserveBlock(std::size_t size)
@@ -91,10 +96,28 @@ void *reserveBlock(std::size_t size)
 #if defined(__linux__)
     if (size == 0)
         return nullptr;
-    // Plain 4 KiB pages. (Transparent huge pages were tried: a little faster, but
-    // where the system compacts memory for them on a fault, a load could stall.)
-    void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    if (size < kHugePage) {
+        void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return block == MAP_FAILED ? nullptr : block;
+    }
+    // Where the block spans whole 2 MiB pages, they may be huge pages: one fault and
+    // one page-table entry each instead of 512 (a hint; without transparent huge
+    // pages nothing changes). The block's bytes stay exactly what was asked for.
+    const std::size_t span = size + kHugePage;
+    void *raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = (aligned + size + page - 1) & ~std::uintptr_t(page - 1);
+    if (aligned > start)
+        ::munmap(raw, aligned - start);
+    if (start + span > end)
+        ::munmap(reinterpret_cast<void *>(end), start + span - end);
+    void *block = reinterpret_cast<void *>(aligned);
+    ::madvise(block, size, MADV_HUGEPAGE);
+    return block;
 #else
     (void)size;
     return nullptr;

@@ -35,7 +35,7 @@ QString joinPath(const QString &dir, const QString &name);
 // Large blocks of memory whose pages can be made resident in bulk, in one system
 // call, instead of by one page fault each as they are first written.
 // reserveBlock gives `size` fresh, writable bytes whose pages come as they are
-// written, or null where
+// written (on 2 MiB boundaries where the system may use huge pages), or null where
 // the platform has no such blocks (the caller then allocates as usual).
 // prefaultBlock makes the pages of [at, at + size) inside such a block resident
 // now (nothing where the system cannot; they then come as they are written).
