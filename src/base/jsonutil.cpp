@@ -318,15 +318,42 @@ MRV_READER(readArgb, unsigned, jsonToArgb, Color)
 
 #undef MRV_READER
 
-void JsonKeyTable::setKey(int index, const char *key)
+void JsonKeyTable::append(const char *key)
 {
-    m_keys[index] = key;
-    m_lengths[index] = std::strlen(key);
+    m_keys[m_count] = key;
+    m_lengths[m_count] = std::strlen(key);
+    ++m_count;
+    // Regrouped whole: tables are small and made once.
+    const auto firstByte = [this](int i) { return static_cast<unsigned char>(m_keys[i][0]); };
+    std::memset(m_span, 0, sizeof m_span);
+    for (int i = 0; i < m_count; ++i)
+        ++m_span[firstByte(i)];
+    unsigned char next[256];
+    int start = 0;
+    for (int b = 0; b < 256; ++b) {
+        m_first[b] = next[b] = static_cast<unsigned char>(start);
+        start += m_span[b];
+    }
+    for (int i = 0; i < m_count; ++i)
+        m_byFirst[next[firstByte(i)]++] = static_cast<unsigned char>(i);
+}
+
+int JsonKeyTable::add(const char *key)
+{
+    const int existing = indexOf(key, std::strlen(key));
+    if (existing >= 0)
+        return existing;
+    if (m_count == kMaxKeys)
+        return -1;
+    append(key);
+    return m_count - 1;
 }
 
 int JsonKeyTable::indexOf(const char *name, std::size_t length) const
 {
-    for (int i = 0; i < m_count; ++i) {
+    const unsigned char c = length ? static_cast<unsigned char>(name[0]) : 0;
+    for (int g = m_first[c], end = m_first[c] + m_span[c]; g < end; ++g) {
+        const int i = m_byFirst[g];
         if (m_lengths[i] == length && std::memcmp(m_keys[i], name, length) == 0)
             return i;
     }

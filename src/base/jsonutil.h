@@ -69,24 +69,32 @@ bool readArgb(const Json::Value &obj, const char *key, unsigned &out);
 // the keyed readers do, so the recorder sees exactly the reads it saw before.
 class JsonKeyTable {
 public:
-    static constexpr int kMaxKeys = 24;
+    static constexpr int kMaxKeys = 32;
+    JsonKeyTable() = default;
     template <std::size_t N>
-    explicit JsonKeyTable(const char *const (&keys)[N]) : m_count(int(N))
+    explicit JsonKeyTable(const char *const (&keys)[N])
     {
         static_assert(N <= std::size_t(kMaxKeys), "too many keys for one table");
         for (std::size_t i = 0; i < N; ++i)
-            setKey(int(i), keys[i]);
+            append(keys[i]);
     }
+    // Adds `key` (a string that outlives the table) unless it is there already, and
+    // gives its number; -1 when the table is full.
+    int add(const char *key);
     int size() const { return m_count; }
     const char *key(int index) const { return m_keys[index]; }
-    // The number of the key spelt by [name, name + length), or -1.
+    // The number of the key spelt by [name, name + length) (which may hold NULs), or -1.
     int indexOf(const char *name, std::size_t length) const;
 
 private:
-    void setKey(int index, const char *key);
+    void append(const char *key);
     const char *m_keys[kMaxKeys] = {};
     std::size_t m_lengths[kMaxKeys] = {};
     int m_count = 0;
+    // Key numbers grouped by first byte, so that a name is compared with its group only.
+    unsigned char m_byFirst[kMaxKeys] = {};
+    unsigned char m_first[256] = {};
+    unsigned char m_span[256] = {};
 };
 
 class JsonMembers {

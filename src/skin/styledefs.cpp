@@ -170,68 +170,26 @@ const Field<FontFields> kFontFields[] = {
 // conversions of whichever record type "type" names.
 class RecordKeys {
 public:
-    static constexpr int kMaxKeys = 32;
-    static_assert(1 + std::size(kStyleFields) + std::size(kFontFields) <= std::size_t(kMaxKeys),
-                  "every key needs a slot");
-    static constexpr int kNoSlot = -1;
+    static_assert(1 + std::size(kStyleFields) + std::size(kFontFields) <= std::size_t(JsonKeyTable::kMaxKeys),
+                  "every key needs a place in the table");
 
     RecordKeys()
     {
-        add("type");
-        for (const Field<StyleFields> &f : kStyleFields)
-            add(f.key);
-        for (const Field<FontFields> &f : kFontFields)
-            add(f.key);
-        // Grouped by first byte, so that a member name is compared with its group only.
-        std::stable_sort(m_keys, m_keys + m_count, [](const char *a, const char *b) {
-            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
-        });
-        for (int i = 0; i < m_count; ++i) {
-            m_lengths[i] = std::strlen(m_keys[i]);
-            const unsigned char c = static_cast<unsigned char>(m_keys[i][0]);
-            if (m_span[c] == 0)
-                m_first[c] = static_cast<unsigned char>(i);
-            ++m_span[c];
-        }
-        m_typeSlot = slot("type", 4);
+        m_typeSlot = m_table.add("type");
         for (std::size_t i = 0; i < std::size(kStyleFields); ++i)
-            m_styleSlots[i] = slot(kStyleFields[i].key, std::strlen(kStyleFields[i].key));
+            m_styleSlots[i] = m_table.add(kStyleFields[i].key);
         for (std::size_t i = 0; i < std::size(kFontFields); ++i)
-            m_fontSlots[i] = slot(kFontFields[i].key, std::strlen(kFontFields[i].key));
+            m_fontSlots[i] = m_table.add(kFontFields[i].key);
     }
 
-    // The slot of a member name (which may hold NULs); kNoSlot for keys no record reads.
-    int slot(const char *key, std::size_t length) const
-    {
-        if (length == 0)
-            return kNoSlot;
-        const unsigned char c = static_cast<unsigned char>(key[0]);
-        for (int i = m_first[c], end = m_first[c] + m_span[c]; i < end; ++i) {
-            if (m_lengths[i] == length && std::memcmp(m_keys[i], key, length) == 0)
-                return i;
-        }
-        return kNoSlot;
-    }
+    const JsonKeyTable &table() const { return m_table; }
     int typeSlot() const { return m_typeSlot; }
     const int *slotsOf(const Field<StyleFields> *) const { return m_styleSlots; }
     const int *slotsOf(const Field<FontFields> *) const { return m_fontSlots; }
 
 private:
-    void add(const char *key)
-    {
-        for (int i = 0; i < m_count; ++i) {
-            if (std::strcmp(m_keys[i], key) == 0)
-                return;
-        }
-        m_keys[m_count++] = key;
-    }
-
-    const char *m_keys[kMaxKeys] = {};
-    std::size_t m_lengths[kMaxKeys] = {};
-    int m_count = 0;
-    unsigned char m_first[256] = {};
-    unsigned char m_span[256] = {};
-    int m_typeSlot = kNoSlot;
+    JsonKeyTable m_table;
+    int m_typeSlot = 0;
     int m_styleSlots[std::size(kStyleFields)] = {};
     int m_fontSlots[std::size(kFontFields)] = {};
 };
@@ -242,31 +200,10 @@ const RecordKeys &recordKeys()
     return keys;
 }
 
-// A record's members by slot (null: absent).
-struct RecordMembers {
-    const Json::Value *found[RecordKeys::kMaxKeys] = {};
-};
-
-// One pass over an object's members; members no record reads are passed over, as
-// the key lookups never ask for them.
-void collectMembers(const Json::Value &item, const RecordKeys &keys, RecordMembers &out)
-{
-    const auto end = item.end();
-    for (auto it = item.begin(); it != end; ++it) {
-        const char *keyEnd = nullptr;
-        const char *key = it.memberName(&keyEnd);
-        if (!key || !keyEnd)
-            continue;
-        const int slot = keys.slot(key, std::size_t(keyEnd - key));
-        if (slot != RecordKeys::kNoSlot)
-            out.found[slot] = &*it;
-    }
-}
-
 // The record's fields from its collected members, or, with none given (a read
 // recorder is installed), by looking every key up as the recorder must see it.
 template <class Record, std::size_t N>
-void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const RecordMembers *members,
+void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const JsonMembers *members,
                 Record &out)
 {
     if (!members) {
@@ -276,7 +213,7 @@ void readFields(const Json::Value &item, const Field<Record> (&fields)[N], const
     }
     const int *slotOf = recordKeys().slotsOf(fields);
     for (std::size_t i = 0; i < N; ++i) {
-        if (const Json::Value *v = members->found[slotOf[i]])
+        if (const Json::Value *v = members->found(slotOf[i]))
             fields[i].read(*v, out);
     }
 }
@@ -291,7 +228,7 @@ void insertFirst(QHash<QString, Record> &table, const QString &name, Record &&r)
         slot = std::move(r);
 }
 
-void parseStyleRecord(const Json::Value &item, const RecordMembers *members)
+void parseStyleRecord(const Json::Value &item, const JsonMembers *members)
 {
     StyleFields in;
     readFields(item, kStyleFields, members, in);
@@ -322,7 +259,7 @@ void parseStyleRecord(const Json::Value &item, const RecordMembers *members)
     insertFirst(SkinStore::instance().styleTable(), in.name, std::move(r));
 }
 
-void parseFontRecord(const Json::Value &item, const RecordMembers *members)
+void parseFontRecord(const Json::Value &item, const JsonMembers *members)
 {
     FontFields in;
     readFields(item, kFontFields, members, in);
@@ -342,11 +279,11 @@ void parseFontRecord(const Json::Value &item, const RecordMembers *members)
     insertFirst(SkinStore::instance().fontTable(), in.name, std::move(f));
 }
 
-void parseRecord(const Json::Value &item, const RecordMembers *members)
+void parseRecord(const Json::Value &item, const JsonMembers *members)
 {
     int type = 0;
     if (members) {
-        const Json::Value *t = members->found[recordKeys().typeSlot()];
+        const Json::Value *t = members->found(recordKeys().typeSlot());
         if (!t || !jsonToInt(*t, type))
             return;
     } else if (!readInt(item, "type", type)) {
@@ -384,14 +321,13 @@ bool parseStyleDefinitions(const Json::Value &styleArray)
     }
     if (!styleArray.isArray())
         return true;
-    const RecordKeys &keys = recordKeys();
+    const JsonKeyTable &keys = recordKeys().table();
     const auto end = styleArray.end();
     for (auto it = styleArray.begin(); it != end; ++it) {
         const Json::Value &item = *it;
         if (!item.isObject())
             continue;
-        RecordMembers members;
-        collectMembers(item, keys, members);
+        const JsonMembers members(item, keys);
         parseRecord(item, &members);
     }
     return true;
