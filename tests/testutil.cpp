@@ -7,6 +7,8 @@
 #include "skin/skinstore.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -217,6 +219,25 @@ bool runFromDesignTool(const QObject *test, const char *function, QString &outpu
     const QString passed = QStringLiteral("PASS   : %1::%2()")
                                .arg(QString::fromUtf8(test->metaObject()->className()), QString::fromUtf8(function));
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.contains(passed);
+}
+
+QByteArray jpegWithScans(int scans)
+{
+    QImage photo(24, 16, QImage::Format_RGB32);
+    photo.fill(0xff20a040);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(photo);
+    const int end = jpeg.lastIndexOf("\xff\xd9");
+    const int last = jpeg.lastIndexOf("\xff\xda");
+    const int have = MrvQtLib::jpegScanCount(jpeg);
+    if (end < 0 || last < 0 || have < 1 || have > scans)
+        return QByteArray();
+    const QByteArray scan = jpeg.mid(last, end - last);
+    return jpeg.left(end) + scan.repeated(scans - have) + jpeg.mid(end);
 }
 
 } // namespace MrvTest

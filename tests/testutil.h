@@ -128,6 +128,10 @@ QByteArray gbk(const QString &text);
 // True when some pixel of `area` is dark (grey level below 64): text or ink drawn there.
 bool hasDarkPixel(const QImage &img, const QRect &area);
 
+// A small progressive JPEG whose last scan is repeated until it has `scans` scans
+// (empty when it cannot be made).
+QByteArray jpegWithScans(int scans);
+
 // Runs the test function `function` of `test` in a copy of this test executable
 // placed under a directory named MorvaneQtEmulator, so that the library starts in
 // design-preview mode there. True when that run passed; `output` gets its log.

@@ -1059,26 +1059,6 @@ void showAndPaint(QWidget *window)
     QCoreApplication::processEvents();
 }
 
-// A progressive JPEG whose last scan is repeated until it has `scans` scans.
-QByteArray jpegWithScans(int scans)
-{
-    QImage photo(24, 16, QImage::Format_RGB32);
-    photo.fill(0xff20a040);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.write(photo);
-    const int end = jpeg.lastIndexOf("\xff\xd9");
-    const int last = jpeg.lastIndexOf("\xff\xda");
-    const int have = jpegScanCount(jpeg);
-    if (end < 0 || last < 0 || have < 1 || have > scans)
-        return QByteArray();
-    const QByteArray scan = jpeg.mid(last, end - last);
-    return jpeg.left(end) + scan.repeated(scans - have) + jpeg.mid(end);
-}
-
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
 public:

@@ -6,10 +6,10 @@
 #include "api/controlfactory.h"
 #include "base/jsonrecorder.h"
 #include "base/jsonutil.h"
+#include "testutil.h"
 #include "testutil_zip.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -638,18 +638,8 @@ void TstMrvLint::archiveWithoutStyleAtTop()
 // data) and an image refused for its progressive scans are reported as such.
 void TstMrvLint::archivePastLimits()
 {
-    QImage photo(24, 16, QImage::Format_RGB32);
-    photo.fill(0xff20a040);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    QVERIFY(writer.write(photo));
-    const int end = jpeg.lastIndexOf("\xff\xd9");
-    const int last = jpeg.lastIndexOf("\xff\xda");
-    QVERIFY(end > last && last > 0);
-    jpeg = jpeg.left(end) + jpeg.mid(last, end - last).repeated(200) + jpeg.mid(end);
+    const QByteArray jpeg = MrvTest::jpegWithScans(201);
+    QVERIFY(!jpeg.isEmpty());
 
     MrvTest::ZipBuilder zip;
     zip.add("style.json", R"({"style": [{"type": 1, "name": "photo", "img": "images/scans.jpg"}]})");

@@ -167,7 +167,7 @@ void forEachStyleEntry(const Json::Value &element, Fn &&fn)
     const Json::Value *style = jsonMember(element, "style");
     if (!jsonIsArray(style))
         return;
-    const auto visit = [&fn](const Json::Value &entry) {
+    forEachItem(*style, [&fn](const Json::Value &entry) {
         if (!entry.isArray())
             return;
         QString name;
@@ -179,18 +179,7 @@ void forEachStyleEntry(const Json::Value &element, Fn &&fn)
         if (!slotValue.isNull() && !jsonToIntBits(slotValue, slot))
             return;
         fn(name, slot);
-    };
-    if (jsonReadRecording()) {
-        const int n = jsonSize(*style);
-        for (int i = 0; i < n; ++i)
-            visit(jsonAt(*style, i));
-        return;
-    }
-    // The items in order without a search per index (an index the array lacks
-    // would read as null, which is skipped).
-    const auto end = style->end();
-    for (auto it = style->begin(); it != end; ++it)
-        visit(*it);
+    });
 }
 
 } // namespace MrvQtLib

@@ -194,33 +194,28 @@ void MrvQControlBase::relayout()
         return;
 
     // Only controls are visited; a plain widget in between ends the recursion.
+    const auto relayoutChild = [](QObject *child) {
+        if (!child || !child->isWidgetType())
+            return;
+        if (IMrvQControlBase *control = controlOf(static_cast<QWidget *>(child))) {
+            if (MrvQControlBase *base = control->controlBase())
+                base->relayout();
+        }
+    };
     if (quietChildren(owner)) {
         // Qt keeps the move and resize events of hidden widgets pending, so no
         // handler runs during this walk: the child list cannot change under it.
         const QObjectList children = owner->children();
-        for (QObject *child : children) {
-            if (!child->isWidgetType())
-                continue;
-            if (IMrvQControlBase *control = controlOf(static_cast<QWidget *>(child))) {
-                if (MrvQControlBase *base = control->controlBase())
-                    base->relayout();
-            }
-        }
+        for (QObject *child : children)
+            relayoutChild(child);
         return;
     }
     // Guarded copies: a resize handler run by setGeometry may delete children.
     QList<QPointer<QObject>> children;
     for (QObject *child : owner->children())
         children.append(child);
-    for (const QPointer<QObject> &child : children) {
-        if (!child || !child->isWidgetType())
-            continue;
-        IMrvQControlBase *control = controlOf(static_cast<QWidget *>(child.data()));
-        if (!control)
-            continue;
-        if (MrvQControlBase *base = control->controlBase())
-            base->relayout();
-    }
+    for (const QPointer<QObject> &child : children)
+        relayoutChild(child.data());
 }
 
 } // namespace MrvQtLib

@@ -312,24 +312,19 @@ bool parseStyleDefinitions(const Json::Value &styleArray)
         if (store.fontTable().capacity() < store.fontTable().size() + items)
             store.fontTable().reserve(store.fontTable().size() + items);
     }
-    if (jsonReadRecording()) {
-        // The recorder sees the reads made item by item and key by key.
-        const int n = jsonSize(styleArray);
-        for (int i = 0; i < n; ++i)
-            parseRecord(jsonAt(styleArray, i), nullptr);
-        return true;
-    }
-    if (!styleArray.isArray())
-        return true;
+    const bool recording = jsonReadRecording();
     const JsonKeyTable &keys = recordKeys().table();
-    const auto end = styleArray.end();
-    for (auto it = styleArray.begin(); it != end; ++it) {
-        const Json::Value &item = *it;
+    forEachItem(styleArray, [recording, &keys](const Json::Value &item) {
+        if (recording) {
+            // The recorder sees the reads made item by item and key by key.
+            parseRecord(item, nullptr);
+            return;
+        }
         if (!item.isObject())
-            continue;
+            return;
         const JsonMembers members(item, keys);
         parseRecord(item, &members);
-    }
+    });
     return true;
 }
 
