@@ -16,8 +16,6 @@
 #include <QTextDocument>
 #include <QVariant>
 
-#include <cstring>
-
 namespace MrvQtLib {
 
 namespace {
@@ -283,22 +281,14 @@ const QLatin1String *accessibleNames()
     return table.names;
 }
 
-const AccessibleEntry *entryFor(const QString &className)
+// A QString from Qt's factory call or a QLatin1String from a meta-object: compared
+// without making a QString of the latter.
+template <class Name>
+const AccessibleEntry *entryFor(const Name &className)
 {
     const QLatin1String *names = accessibleNames();
     for (int i = 0; i < kAccessibleCount; ++i) {
         if (className.size() == names[i].size() && className == names[i])
-            return &kAccessibleControls[i];
-    }
-    return nullptr;
-}
-
-const AccessibleEntry *entryFor(const char *className)
-{
-    const QLatin1String *names = accessibleNames();
-    const QLatin1String name(className);
-    for (int i = 0; i < kAccessibleCount; ++i) {
-        if (name.size() == names[i].size() && std::memcmp(name.data(), names[i].data(), size_t(name.size())) == 0)
             return &kAccessibleControls[i];
     }
     return nullptr;
@@ -316,7 +306,7 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
 bool hasOwnInterface(const QWidget *w)
 {
     for (const QMetaObject *m = w->metaObject(); m; m = m->superClass()) {
-        if (entryFor(m->className()))
+        if (entryFor(QLatin1String(m->className())))
             return true;
     }
     return false;
