@@ -190,32 +190,25 @@ void TestJsonUtil::memberPassReadsWhatLookupsRead()
     const char *const names[] = {"x", "y", "w", "h", "name", "layout", "tooltip", "visibility", "enable", "", "missing"};
     const JsonKeyTable keys(names);
     const int n = keys.size();
-    const auto byKey = [&](int k, int &i, unsigned &u, bool &b, QString &utf8, QString &gbk, unsigned &argb,
-                           std::string &str) {
-        const char *key = keys.key(k);
-        const bool found = jsonMember(obj, key) != nullptr;
-        readInt(obj, key, i);
-        readUInt(obj, key, u);
-        readBool(obj, key, b);
-        readUtf8(obj, key, utf8);
-        readGbk(obj, key, gbk);
-        readArgb(obj, key, argb);
-        readStd(obj, key, str);
-        return found;
-    };
-    const auto byPass = [&](const JsonMembers &m) {
-        return [&m](int k, int &i, unsigned &u, bool &b, QString &utf8, QString &gbk, unsigned &argb, std::string &str) {
-            const bool found = jsonMember(m, k) != nullptr;
-            readInt(m, k, i);
-            readUInt(m, k, u);
-            readBool(m, k, b);
-            readUtf8(m, k, utf8);
-            readGbk(m, k, gbk);
-            readArgb(m, k, argb);
-            readStd(m, k, str);
+    // Every typed reader on key k of `from`: the object by the key's name, or the
+    // member pass by the key's number.
+    const auto reader = [](const auto &from, auto keyOf) {
+        return [&from, keyOf](int k, int &i, unsigned &u, bool &b, QString &utf8, QString &gbk, unsigned &argb,
+                              std::string &str) {
+            const auto key = keyOf(k);
+            const bool found = jsonMember(from, key) != nullptr;
+            readInt(from, key, i);
+            readUInt(from, key, u);
+            readBool(from, key, b);
+            readUtf8(from, key, utf8);
+            readGbk(from, key, gbk);
+            readArgb(from, key, argb);
+            readStd(from, key, str);
             return found;
         };
     };
+    const auto byKey = reader(obj, [&keys](int k) { return keys.key(k); });
+    const auto byPass = [&reader](const JsonMembers &m) { return reader(m, [](int k) { return k; }); };
     const QStringList expected = readAll(n, byKey);
     {
         const JsonMembers members(obj, keys);
