@@ -4,10 +4,15 @@
 // count, absolute geometry) into a hidden window; and what a user waits for: the
 // same pages built, shown and painted once, against QUiLoader's form built, shown
 // and painted the same way.
+//
+// A large page file is parsed on worker threads as well as the calling one, so these
+// figures are wall time, what the caller waits; one information row gives the CPU
+// time of all threads of a build.
 #include "benchutil.h"
 
 #include "api/pagebuilder.h"
 #include "api/window.h"
+#include "base/jsonsplit.h"
 #include "skin/skinstore.h"
 
 #include <QApplication>
@@ -344,6 +349,24 @@ void BM_PageJsonParse(benchmark::State &state)
     }
 }
 
+// The same parse spread over worker threads as a page build does it (wall time).
+void BM_PageJsonParseSplit(benchmark::State &state)
+{
+    const QByteArray &text = jsonTexts()[int(state.range(0))];
+    for (auto _ : state) {
+        Json::Value root;
+        bool split = false;
+        if (!MrvQtLib::parseJsonSplit(text.constData(), text.constData() + text.size(), root, "elements",
+                                      MrvQtLib::JsonSplitOptions(), &split)) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+        if (split)
+            MrvQtLib::releaseOnWorker(std::move(root)); // as a page build does
+    }
+}
+
 // The same widgets made directly in C++ (class, parent, geometry, text) into a
 // hidden window: what building them costs with no document at all.
 void BM_PlainQtConstruction(benchmark::State &state)
@@ -374,29 +397,50 @@ void setup()
         benchmark::RegisterBenchmark("BM_BuildPage", BM_BuildPage)
             ->Arg(n)
             ->Repetitions(kRepetitions)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_UiLoader", BM_UiLoader)
             ->Arg(n)
             ->Repetitions(kRepetitions)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
     for (int n : kShownSizes) {
         benchmark::RegisterBenchmark("BM_BuildShowPaint", BM_BuildShowPaint)
             ->Arg(n)
             ->Repetitions(kRepetitions)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_UiLoaderShowPaint", BM_UiLoaderShowPaint)
             ->Arg(n)
             ->Repetitions(kRepetitions)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_BuildPageAllThreads", BM_BuildPage)
+        ->Arg(1000)
+        ->Repetitions(kRepetitions)
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UiLoaderAllThreads", BM_UiLoader)
+        ->Arg(1000)
+        ->Repetitions(kRepetitions)
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PageJsonParse", BM_PageJsonParse)
         ->Arg(1000)
         ->Repetitions(kRepetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PageJsonParseSplit", BM_PageJsonParseSplit)
+        ->Arg(1000)
+        ->Repetitions(kRepetitions)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PlainQtConstruction", BM_PlainQtConstruction)
         ->Arg(1000)
         ->Repetitions(kRepetitions)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     for (int n : kSizes) {
         Figure f;
@@ -414,12 +458,26 @@ void setup()
         f.goalValue = 1.0;
         addFigure(f);
     }
+    Figure cpu;
+    cpu.label = "2' build of 1,000 controls, CPU time of all threads, vs QUiLoader";
+    cpu.ours = "BM_BuildPageAllThreads/1000";
+    cpu.reference = "BM_UiLoaderAllThreads/1000";
+    cpu.goal = Goal::Info;
+    addFigure(cpu);
+
     Figure parse;
     parse.label = "2' JSON parse alone of the 1,000-control page vs QUiLoader";
     parse.ours = "BM_PageJsonParse/1000";
     parse.reference = "BM_UiLoader/1000";
     parse.goal = Goal::Info;
     addFigure(parse);
+
+    Figure split;
+    split.label = "2' JSON parse of the 1,000-control page on workers vs on one thread";
+    split.ours = "BM_PageJsonParseSplit/1000";
+    split.reference = "BM_PageJsonParse/1000";
+    split.goal = Goal::Info;
+    addFigure(split);
 
     Figure plain;
     plain.label = "2' the same widgets made in plain C++ (1,000) vs QUiLoader";

@@ -82,9 +82,10 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             // Benchmarks that time their work themselves (in a child process)
-            // report it as manual time.
-            const bool manual = run.run_name.time_type == "manual_time";
-            const double seconds = (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+            // report it as manual time; those whose work spreads over threads
+            // count the time the caller waits (real time).
+            const bool wall = run.run_name.time_type == "manual_time" || run.run_name.time_type == "real_time";
+            const double seconds = (wall ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
             Measured &m = measured()[keyOf(run)];
             m.seen = true;

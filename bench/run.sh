@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs of a Release build and prints one table: figure,
 # ours, reference, ratio, goal. Every ratio compares two measurements of the same
-# run (the fastest of several repetitions, CPU time), so a busy machine moves both
-# sides alike. Figures that miss their goal are marked MISSED.
+# run (the fastest of several repetitions; CPU time of the calling thread, or wall
+# time for the page builds, whose parse spreads over threads), so a busy machine
+# moves both sides alike. Figures that miss their goal are marked MISSED.
 #
 #   bench/run.sh [BUILD_DIR]     (default build-release; ./dev bench builds it)
 #
@@ -46,7 +47,7 @@ for p in "${PROGRAMS[@]}"; do
 done
 
 echo
-echo "MrvPageKit benchmarks ($(nproc) cores; ours and reference are the fastest repetition, CPU time)"
+echo "MrvPageKit benchmarks ($(nproc) cores; ours and reference are the fastest repetition: CPU time, wall time for page builds)"
 awk -F'\t' '
   BEGIN { w1 = length("figure"); w2 = length("ours"); w3 = length("reference") }
   { n++; f[n] = $1; o[n] = $2; r[n] = $3; q[n] = $4; g[n] = $5; s[n] = $6

@@ -5,6 +5,7 @@
 #include "core/controlbase.h"
 #include "base/gbk.h"
 #include "core/focusframe.h"
+#include "base/jsonsplit.h"
 #include "base/jsonutil.h"
 #include "base/limits.h"
 #include "base/platform.h"
@@ -229,7 +230,8 @@ QWidget *buildPageFromText(QWidget *target, const char *begin, const char *end)
     if (!target || !begin || !end || end < begin)
         return nullptr;
     Json::Value root;
-    if (!parseJson(begin, textEnd(begin, end), root))
+    bool split = false;
+    if (!parseJsonSplit(begin, textEnd(begin, end), root, "elements", JsonSplitOptions(), &split))
         return nullptr;
     // Page keys belong to page windows; a sub-page target ignores them, except
     // "tabOrder", which orders the controls the page file itself adds.
@@ -238,6 +240,8 @@ QWidget *buildPageFromText(QWidget *target, const char *begin, const char *end)
     const QStringList tabOrder = readTabOrder(root);
     QWidget *last = buildElements(root, target);
     applyTabOrder(target, tabOrder);
+    if (split)
+        releaseOnWorker(std::move(root));
     return last;
 }
 
