@@ -20,10 +20,10 @@ namespace MrvQtLib {
 struct JsonSplitOptions {
     // Texts shorter than this are parsed in one piece: waking workers would cost more
     // than they save.
-    std::ptrdiff_t minBytes = 8 * 1024;
+    std::ptrdiff_t minBytes = 32 * 1024;
     // Items are handed out in runs of at least this many bytes: fewer hand-overs,
     // while a page of a few large items still spreads over every worker.
-    std::ptrdiff_t minRunBytes = 2 * 1024;
+    std::ptrdiff_t minRunBytes = 4 * 1024;
     // Worker threads besides the calling one (never more than the machine's cores
     // less one).
     int maxWorkers = 3;
