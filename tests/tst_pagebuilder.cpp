@@ -8,7 +8,11 @@
 #include "testutil.h"
 #include "testutil_zip.h"
 
+#include "base/jsonutil.h"
+
+#include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <json/json.h>
 #include <QtTest>
 
@@ -69,6 +73,7 @@ private slots:
     void malformedPagesFail();
 
     void deepChildChainWithinReaderLimit();
+    void largePageAsFromOnePiece();
     void factoryRegistration();
     void typeTable_data();
     void typeTable();
@@ -512,6 +517,66 @@ void TestPageBuilder::typeTableHasNoOtherNames()
     expected.sort();
     registered.sort();
     QCOMPARE(registered, expected);
+}
+
+namespace {
+// What a build made: class, name, geometry, visibility and text of every widget.
+QStringList built(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        const QRect g = w->geometry();
+        out << QStringLiteral("%1 %2 %3,%4 %5x%6 %7 %8")
+                   .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                   .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                   .arg(w->isVisibleTo(window)).arg(text);
+    }
+    return out;
+}
+} // namespace
+
+// A page large enough to be parsed on several threads builds exactly what the
+// one-piece parse of the same text builds; a large page with a bad last element
+// still fails whole.
+void TestPageBuilder::largePageAsFromOnePiece()
+{
+    QByteArray page = "{\"w\": 900, \"h\": 700, /* a large page */ \"elements\": [\n";
+    for (int g = 0; g < 60; ++g) {
+        page += "{\"type\": \"tstprobe\", \"name\": \"p" + QByteArray::number(g) + "\", \"x\": "
+                + QByteArray::number(g % 6 * 140) + ", \"y\": " + QByteArray::number(g / 6 * 60)
+                + ", \"w\": 130, \"h\": 55, \"child\": [\n";
+        for (int c = 0; c < 6; ++c) {
+            page += c % 2 ? "{\"type\": \"tstprobe\"" : "{\"type\": \"tstplain\"";
+            page += ", \"name\": \"c" + QByteArray::number(g) + "_" + QByteArray::number(c) + "\", \"layout\": {\"type\": 0, \"x\": "
+                    + QByteArray::number(c * 20) + ", \"y\": 5}, \"w\": 40, \"h\": 20, \"attr\": {\"text\": \"t{" + QByteArray::number(c)
+                    + "} \\\"q\\\" // [x]\"}}";
+            page += c < 5 ? ",\n" : "\n";
+        }
+        page += g < 59 ? "]}, // next\n" : "]}\n";
+    }
+    page += "], \"title\": \"Large\"}\n";
+    QVERIFY(page.size() > 40 * 1024);
+
+    MrvQWindow split;
+    QVERIFY(buildPageFromText(&split, page.constData(), page.constData() + page.size()));
+    MrvQWindow whole;
+    Json::Value root;
+    QVERIFY(parseJson(page.constData(), page.constData() + page.size(), root));
+    QVERIFY(buildElements(root, &whole));
+    const QStringList made = built(&split);
+    QCOMPARE(made.size(), 60 * 7);
+    QCOMPARE(made, built(&whole));
+
+    QByteArray bad = page;
+    bad.insert(bad.lastIndexOf("]}"), ", {\"type\": }");
+    MrvQWindow failed;
+    QVERIFY(!buildPageFromText(&failed, bad.constData(), bad.constData() + bad.size()));
+    QVERIFY(failed.findChildren<QWidget *>().isEmpty());
 }
 
 QTEST_MAIN(TestPageBuilder)
