@@ -368,11 +368,14 @@ int workerCount(const JsonSplitOptions &options, int runs)
 
 void releaseOnWorker(Json::Value &&tree)
 {
+    // A plain pointer, deleted only by the task: a shared pointer whose last copy
+    // happened to die on this thread would free the tree here after all.
+    Json::Value *owned = nullptr;
     try {
-        auto owned = std::make_shared<Json::Value>(std::move(tree));
-        parsePool().start([owned]() mutable { owned.reset(); });
+        owned = new Json::Value(std::move(tree));
+        parsePool().start([owned] { delete owned; });
     } catch (...) {
-        // Out of memory for the hand-over: the tree is freed here as it goes.
+        delete owned; // not handed over: freed here
     }
 }
 
