@@ -390,58 +390,46 @@ void BM_PlainQtConstruction(benchmark::State &state)
     }
 }
 
+// Wall: the time the caller waits (the page parse spreads over threads); AllThreads:
+// the CPU time of every thread of the process.
+enum class Clock { Wall, AllThreads };
+
+void timed(const char *name, void (*fn)(benchmark::State &), int arg, Clock clock)
+{
+    benchmark::internal::Benchmark *b =
+        benchmark::RegisterBenchmark(name, fn)->Arg(arg)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+    if (clock == Clock::Wall)
+        b->UseRealTime();
+    else
+        b->MeasureProcessCPUTime();
+}
+
+void info(const char *label, const char *ours, const char *reference)
+{
+    Figure f;
+    f.label = label;
+    f.ours = ours;
+    f.reference = reference;
+    f.goal = Goal::Info;
+    addFigure(f);
+}
+
 void setup()
 {
     loadPageSkin();
     for (int n : kSizes) {
-        benchmark::RegisterBenchmark("BM_BuildPage", BM_BuildPage)
-            ->Arg(n)
-            ->Repetitions(kRepetitions)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_UiLoader", BM_UiLoader)
-            ->Arg(n)
-            ->Repetitions(kRepetitions)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        timed("BM_BuildPage", BM_BuildPage, n, Clock::Wall);
+        timed("BM_UiLoader", BM_UiLoader, n, Clock::Wall);
     }
     for (int n : kShownSizes) {
-        benchmark::RegisterBenchmark("BM_BuildShowPaint", BM_BuildShowPaint)
-            ->Arg(n)
-            ->Repetitions(kRepetitions)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_UiLoaderShowPaint", BM_UiLoaderShowPaint)
-            ->Arg(n)
-            ->Repetitions(kRepetitions)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+        timed("BM_BuildShowPaint", BM_BuildShowPaint, n, Clock::Wall);
+        timed("BM_UiLoaderShowPaint", BM_UiLoaderShowPaint, n, Clock::Wall);
     }
-    benchmark::RegisterBenchmark("BM_BuildPageAllThreads", BM_BuildPage)
-        ->Arg(1000)
-        ->Repetitions(kRepetitions)
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_UiLoaderAllThreads", BM_UiLoader)
-        ->Arg(1000)
-        ->Repetitions(kRepetitions)
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_PageJsonParse", BM_PageJsonParse)
-        ->Arg(1000)
-        ->Repetitions(kRepetitions)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_PageJsonParseSplit", BM_PageJsonParseSplit)
-        ->Arg(1000)
-        ->Repetitions(kRepetitions)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_PlainQtConstruction", BM_PlainQtConstruction)
-        ->Arg(1000)
-        ->Repetitions(kRepetitions)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    timed("BM_BuildPageAllThreads", BM_BuildPage, 1000, Clock::AllThreads);
+    timed("BM_UiLoaderAllThreads", BM_UiLoader, 1000, Clock::AllThreads);
+    timed("BM_PageJsonParse", BM_PageJsonParse, 1000, Clock::Wall);
+    timed("BM_PageJsonParseSplit", BM_PageJsonParseSplit, 1000, Clock::Wall);
+    timed("BM_PlainQtConstruction", BM_PlainQtConstruction, 1000, Clock::Wall);
     for (int n : kSizes) {
         Figure f;
         f.label = "2 build page of " + std::to_string(n) + " controls vs QUiLoader";
@@ -458,33 +446,13 @@ void setup()
         f.goalValue = 1.0;
         addFigure(f);
     }
-    Figure cpu;
-    cpu.label = "2' build of 1,000 controls, CPU time of all threads, vs QUiLoader";
-    cpu.ours = "BM_BuildPageAllThreads/1000";
-    cpu.reference = "BM_UiLoaderAllThreads/1000";
-    cpu.goal = Goal::Info;
-    addFigure(cpu);
-
-    Figure parse;
-    parse.label = "2' JSON parse alone of the 1,000-control page vs QUiLoader";
-    parse.ours = "BM_PageJsonParse/1000";
-    parse.reference = "BM_UiLoader/1000";
-    parse.goal = Goal::Info;
-    addFigure(parse);
-
-    Figure split;
-    split.label = "2' JSON parse of the 1,000-control page on workers vs on one thread";
-    split.ours = "BM_PageJsonParseSplit/1000";
-    split.reference = "BM_PageJsonParse/1000";
-    split.goal = Goal::Info;
-    addFigure(split);
-
-    Figure plain;
-    plain.label = "2' the same widgets made in plain C++ (1,000) vs QUiLoader";
-    plain.ours = "BM_PlainQtConstruction/1000";
-    plain.reference = "BM_UiLoader/1000";
-    plain.goal = Goal::Info;
-    addFigure(plain);
+    info("2' build of 1,000 controls, CPU time of all threads, vs QUiLoader", "BM_BuildPageAllThreads/1000",
+         "BM_UiLoaderAllThreads/1000");
+    info("2' JSON parse alone of the 1,000-control page vs QUiLoader", "BM_PageJsonParse/1000", "BM_UiLoader/1000");
+    info("2' JSON parse of the 1,000-control page on workers vs on one thread", "BM_PageJsonParseSplit/1000",
+         "BM_PageJsonParse/1000");
+    info("2' the same widgets made in plain C++ (1,000) vs QUiLoader", "BM_PlainQtConstruction/1000",
+         "BM_UiLoader/1000");
 
     Figure flat;
     flat.label = "2 build cost per control, 5,000 vs 100 controls";

@@ -221,7 +221,7 @@ bool runFromDesignTool(const QObject *test, const char *function, QString &outpu
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && output.contains(passed);
 }
 
-QByteArray jpegWithScans(int scans)
+QByteArray progressiveJpeg()
 {
     QImage photo(24, 16, QImage::Format_RGB32);
     photo.fill(0xff20a040);
@@ -231,6 +231,12 @@ QByteArray jpegWithScans(int scans)
     QImageWriter writer(&buffer, "jpeg");
     writer.setProgressiveScanWrite(true);
     writer.write(photo);
+    return jpeg;
+}
+
+QByteArray jpegWithScans(int scans)
+{
+    const QByteArray jpeg = progressiveJpeg();
     const int end = jpeg.lastIndexOf("\xff\xd9");
     const int last = jpeg.lastIndexOf("\xff\xda");
     const int have = MrvQtLib::jpegScanCount(jpeg);

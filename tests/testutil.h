@@ -128,7 +128,9 @@ QByteArray gbk(const QString &text);
 // True when some pixel of `area` is dark (grey level below 64): text or ink drawn there.
 bool hasDarkPixel(const QImage &img, const QRect &area);
 
-// A small progressive JPEG whose last scan is repeated until it has `scans` scans
+// A small progressive JPEG of a flat 24 x 16 photo, as Qt writes it.
+QByteArray progressiveJpeg();
+// The same JPEG with its last scan repeated until it has `scans` scans
 // (empty when it cannot be made).
 QByteArray jpegWithScans(int scans);
 

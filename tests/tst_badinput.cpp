@@ -945,15 +945,7 @@ void TestBadInput::hostileImages_data()
     photo.fill(0xff20a040);
     const QByteArray jpeg = encodeImage(photo, "jpeg");
     QVERIFY(jpeg.size() > 100);
-    QByteArray progressive;
-    {
-        QBuffer buffer(&progressive);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setProgressiveScanWrite(true);
-        writer.setOptimizedWrite(true);
-        writer.write(photo);
-    }
+    const QByteArray progressive = progressiveJpeg();
     QTest::newRow("PNG (control)") << png << true;
     QTest::newRow("JPEG (control)") << jpeg << true;
     QTest::newRow("progressive JPEG (control)") << progressive << true;

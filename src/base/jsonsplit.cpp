@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace MrvQtLib {
 
@@ -28,6 +29,15 @@ constexpr int kMaxSplitDepth = 256;
 // Idle workers end after this long, so a host that has built its pages keeps no
 // threads about.
 constexpr int kWorkerIdleMs = 5000;
+
+// Where the items of the root member `arrayKey` lie in the text: [itemBegin, itemEnd)
+// for each, and the array's inside [insideBegin, insideEnd), between its brackets.
+struct JsonArrayLayout {
+    const char *insideBegin = nullptr;
+    const char *insideEnd = nullptr;
+    std::vector<const char *> itemBegin;
+    std::vector<const char *> itemEnd;
+};
 
 // The token rules below are JsonCpp's (Reader::readToken and the functions it calls),
 // kept step for step: a different reading of one comment or string would cut the
@@ -76,49 +86,24 @@ bool skipComment(const char *&p, const char *end)
     return false;
 }
 
-// Passes over a string's bytes up to a quote or backslash (16 at a time where the
-// processor can: the scan's time goes into string contents and plain tokens).
-inline void skipStringBytes(const char *&p, const char *end)
+// Passes over bytes until one of `Stops` (16 at a time where the processor can: the
+// scan's time goes into string contents and plain tokens).
+template <char... Stops>
+inline void skipUntilAny(const char *&p, const char *end)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
     while (end - p >= 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask) {
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8(Stops)))), ...);
+        if (const int mask = _mm_movemask_epi8(hit)) {
             p += __builtin_ctz(unsigned(mask));
             return;
         }
         p += 16;
     }
 #endif
-    while (p != end && *p != '"' && *p != '\\')
-        ++p;
-}
-
-// Passes over everything but brackets, quotes and slashes: the bytes of plain tokens
-// (numbers, true, ',' ...) and spaces, which the scan need not tell apart.
-inline void skipPlain(const char *&p, const char *end)
-{
-#if defined(__SSE2__)
-    // '[' and '{', ']' and '}' differ only in the 0x20 bit.
-    const __m128i bit = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-    const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('/');
-    while (end - p >= 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i folded = _mm_or_si128(x, bit);
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, slash)));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask) {
-            p += __builtin_ctz(unsigned(mask));
-            return;
-        }
-        p += 16;
-    }
-#endif
-    while (p != end && *p != '{' && *p != '}' && *p != '[' && *p != ']' && *p != '"' && *p != '/')
+    while (p != end && ((*p != Stops) && ...))
         ++p;
 }
 
@@ -127,7 +112,7 @@ bool skipString(const char *&p, const char *end, bool &escaped)
 {
     char c = '\0';
     while (p != end) {
-        skipStringBytes(p, end);
+        skipUntilAny<'"', '\\'>(p, end);
         if (p == end)
             break;
         c = *p++;
@@ -154,36 +139,48 @@ bool skipSpacesAndComments(const char *&p, const char *end)
     }
 }
 
+enum class Token { Open, Close, String, Comment, Bad };
+
+// The next bracket, string or comment, passing over everything else: plain tokens
+// (numbers, true, ',' ...) and spaces, which the scan need not tell apart, since the
+// reader that parses each piece judges them. `start` is where the token begins.
+Token nextToken(const char *&p, const char *end, const char *&start, bool &escaped)
+{
+    skipUntilAny<'{', '}', '[', ']', '"', '/'>(p, end);
+    if (p == end)
+        return Token::Bad;
+    start = p;
+    switch (*p++) {
+    case '{':
+    case '[':
+        return Token::Open;
+    case '}':
+    case ']':
+        return Token::Close;
+    case '"':
+        return skipString(p, end, escaped) ? Token::String : Token::Bad;
+    default: // '/'
+        return skipComment(p, end) ? Token::Comment : Token::Bad;
+    }
+}
+
 // From just after an object's or array's opening bracket to just after its closing
 // one, at `depth` levels; false on anything the token rules do not allow here or past
-// the depth limit. Tokens other than brackets, strings and comments are passed over:
-// the reader that parses the piece judges them.
+// the depth limit.
 bool skipNested(const char *&p, const char *end, int depth)
 {
-    const int base = depth - 1;
-    while (depth > base) {
-        skipPlain(p, end);
-        if (p == end)
-            return false;
-        const char c = *p++;
+    for (int open = 1; open > 0;) {
+        const char *start = nullptr;
         bool escaped = false;
-        switch (c) {
-        case '{':
-        case '[':
-            if (++depth > kMaxSplitDepth)
+        switch (nextToken(p, end, start, escaped)) {
+        case Token::Bad:
+            return false;
+        case Token::Open:
+            if (depth + open++ > kMaxSplitDepth)
                 return false;
             break;
-        case '}':
-        case ']':
-            --depth;
-            break;
-        case '"':
-            if (!skipString(p, end, escaped))
-                return false;
-            break;
-        case '/':
-            if (!skipComment(p, end))
-                return false;
+        case Token::Close:
+            --open;
             break;
         default:
             break;
@@ -219,8 +216,7 @@ bool readItems(const char *&p, const char *end, JsonArrayLayout &layout)
     }
 }
 
-} // namespace
-
+// False when the items cannot be told apart for certain (see the header).
 bool findArrayItems(const char *begin, const char *end, const char *arrayKey, JsonArrayLayout &layout)
 {
     layout = JsonArrayLayout();
@@ -232,33 +228,25 @@ bool findArrayItems(const char *begin, const char *end, const char *arrayKey, Js
         return false;
     ++p;
     bool found = false;
-    // The root object's members. A string at this level followed by ':' is a key: the
-    // rest of the document is judged by the reader, so only the keys need be right.
-    int depth = 1;
-    while (depth > 0) {
-        skipPlain(p, end);
-        if (p == end)
-            return false;
-        const char c = *p++;
+    // The root object's members, up to its closing bracket. A string at this level
+    // followed by ':' is a key: the rest of the document is judged by the reader, so
+    // only the keys need be right.
+    for (;;) {
+        const char *start = nullptr;
         bool escaped = false;
-        switch (c) {
-        case '{':
-        case '[':
-            if (!skipNested(p, end, depth + 1))
+        switch (nextToken(p, end, start, escaped)) {
+        case Token::Bad:
+            return false;
+        case Token::Open:
+            if (!skipNested(p, end, 2))
                 return false;
             break;
-        case '}':
-        case ']':
-            --depth;
+        case Token::Close:
+            return found;
+        case Token::Comment:
             break;
-        case '/':
-            if (!skipComment(p, end))
-                return false;
-            break;
-        case '"': {
-            const char *name = p;
-            if (!skipString(p, end, escaped))
-                return false;
+        case Token::String: {
+            const char *name = start + 1;
             const char *nameEnd = p - 1;
             const char *q = p;
             skipSpaces(q, end);
@@ -280,23 +268,16 @@ bool findArrayItems(const char *begin, const char *end, const char *arrayKey, Js
                 return false;
             break;
         }
-        default:
-            break;
         }
     }
-    return found;
 }
-
-namespace {
 
 QThreadPool &parsePool()
 {
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setExpiryTimeout(kWorkerIdleMs);
-        return true;
-    }();
-    (void)configured;
+    struct Pool : QThreadPool {
+        Pool() { setExpiryTimeout(kWorkerIdleMs); }
+    };
+    static Pool pool;
     return pool;
 }
 

@@ -13,7 +13,6 @@
 #include <json/json.h>
 
 #include <cstddef>
-#include <vector>
 
 namespace MrvQtLib {
 
@@ -37,16 +36,5 @@ bool parseJsonSplit(const char *begin, const char *end, Json::Value &root, const
 // Frees a tree that parseJsonSplit made in pieces on a worker thread: most of it was
 // allocated there, and freeing it would cost the calling thread as much again.
 void releaseOnWorker(Json::Value &&tree);
-
-// Where the items of the root member `arrayKey` lie in the text: [itemBegin, itemEnd)
-// for each, and the array's inside [insideBegin, insideEnd), between its brackets.
-// False when they cannot be told apart for certain (see above).
-struct JsonArrayLayout {
-    const char *insideBegin = nullptr;
-    const char *insideEnd = nullptr;
-    std::vector<const char *> itemBegin;
-    std::vector<const char *> itemEnd;
-};
-bool findArrayItems(const char *begin, const char *end, const char *arrayKey, JsonArrayLayout &layout);
 
 } // namespace MrvQtLib
