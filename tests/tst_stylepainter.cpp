@@ -1000,8 +1000,8 @@ void TestStylePainter::keptFramesMatchDirect_data()
 }
 
 // Rounded colour frames are kept with the pixels they were drawn over and copied
-// where the same pixels are found again: every paint equals the direct one, over a
-// plain and two varied backgrounds, first and again, and over a changed background.
+// where the same pixels are found again: every paint equals the direct one, over
+// plain backgrounds of two colours and varied ones, first and again.
 void TestStylePainter::keptFramesMatchDirect()
 {
     QFETCH(int, borderSize);
@@ -1023,47 +1023,52 @@ void TestStylePainter::keptFramesMatchDirect()
     for (qreal ratio : {1.0, 2.0}) {
         for (QImage::Format format :
              {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32}) {
-            for (int background = 0; background < 4; ++background) {
-                auto paint = [&] {
-                    QImage img(QSize(target.right() + 40, target.bottom() + 30) * ratio, format);
-                    img.setDevicePixelRatio(ratio);
-                    img.fill(qRgba(30, 160, 90, 200));
-                    if (background == 1 || background == 2) {
-                        for (int y = 0; y < img.height(); ++y)
-                            for (int x = 0; x < img.width(); x += background + 1)
-                                img.setPixel(x, y, qRgba((x * 7 + background) & 255, (y * 13) & 255, 99, 120 + (x & 63)));
-                    } else if (background == 3) {
-                        // Every byte value under the edges, as they blend with what lies underneath.
-                        quint32 seed = 12345;
-                        for (int y = 0; y < img.height(); ++y) {
-                            for (int x = 0; x < img.width(); ++x) {
-                                seed = seed * 1664525u + 1013904223u;
-                                img.setPixel(x, y, format == QImage::Format_RGB32 ? (seed | 0xff000000u)
-                                                                                   : qPremultiply(seed));
-                            }
+            // 0 and 4 are plain, in two colours: a frame kept over one must not be copied over the
+            // other, so all five are painted in turn with the caches kept between them.
+            constexpr int kBackgrounds = 5;
+            auto paint = [&](int background) {
+                QImage img(QSize(target.right() + 40, target.bottom() + 30) * ratio, format);
+                img.setDevicePixelRatio(ratio);
+                img.fill(background == 4 ? qRgba(200, 40, 60, 255) : qRgba(30, 160, 90, 200));
+                if (background == 1 || background == 2) {
+                    for (int y = 0; y < img.height(); ++y)
+                        for (int x = 0; x < img.width(); x += background + 1)
+                            img.setPixel(x, y, qRgba((x * 7 + background) & 255, (y * 13) & 255, 99, 120 + (x & 63)));
+                } else if (background == 3) {
+                    // Every byte value under the edges, as they blend with what lies underneath.
+                    quint32 seed = 12345;
+                    for (int y = 0; y < img.height(); ++y) {
+                        for (int x = 0; x < img.width(); ++x) {
+                            seed = seed * 1664525u + 1013904223u;
+                            img.setPixel(x, y, format == QImage::Format_RGB32 ? (seed | 0xff000000u)
+                                                                               : qPremultiply(seed));
                         }
                     }
-                    // As a widget's exposed area is set for its paint event: before begin.
-                    if (!clip.isEmpty())
-                        img.paintEngine()->setSystemClip(QRegion(QRect(clip.topLeft() * ratio, clip.size() * ratio)));
-                    QPainter p(&img);
-                    p.translate(shift);
-                    StylePainter::drawColorFrame(&p, frame, target.x(), target.y(), target.width(),
-                                                 target.height());
-                    p.end();
-                    return img;
-                };
-                setPaintCachingEnabled(false);
-                const QImage direct = paint();
-                setPaintCachingEnabled(true);
-                const QImage first = paint();
-                const QImage second = paint();
-                const QString what = QStringLiteral("ratio %1, format %2, background %3")
-                                         .arg(ratio)
-                                         .arg(int(format))
-                                         .arg(background);
-                QVERIFY2(first == direct, qPrintable(what + QStringLiteral(", first paint")));
-                QVERIFY2(second == direct, qPrintable(what + QStringLiteral(", kept paint")));
+                }
+                // As a widget's exposed area is set for its paint event: before begin.
+                if (!clip.isEmpty())
+                    img.paintEngine()->setSystemClip(QRegion(QRect(clip.topLeft() * ratio, clip.size() * ratio)));
+                QPainter p(&img);
+                p.translate(shift);
+                StylePainter::drawColorFrame(&p, frame, target.x(), target.y(), target.width(),
+                                             target.height());
+                p.end();
+                return img;
+            };
+            QImage direct[kBackgrounds];
+            setPaintCachingEnabled(false);
+            for (int background = 0; background < kBackgrounds; ++background)
+                direct[background] = paint(background);
+            setPaintCachingEnabled(true);
+            for (const char *round : {"first paint", "kept paint"}) {
+                for (int background = 0; background < kBackgrounds; ++background) {
+                    const QString what = QStringLiteral("ratio %1, format %2, background %3, %4")
+                                             .arg(ratio)
+                                             .arg(int(format))
+                                             .arg(background)
+                                             .arg(QLatin1String(round));
+                    QVERIFY2(paint(background) == direct[background], qPrintable(what));
+                }
             }
         }
     }

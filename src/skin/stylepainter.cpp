@@ -125,13 +125,17 @@ struct FrameKey {
     int hints;
     QImage::Format format;
     QRect kept;      // the pixels kept, relative to the frame's origin
-    uint underneath; // hash of the pixels underneath
+    // One colour underneath (the usual case: a frame over its parent's plain fill) is
+    // named by that colour, and equal keys then mean equal pixels; any other is named
+    // by a hash of the pixels, and equal keys are compared in full.
+    bool uniform;
+    uint underneath;
     bool operator==(const FrameKey &o) const
     {
         return fill == o.fill && border == o.border && borderSize == o.borderSize && round == o.round && w == o.w &&
                h == o.h && border_ == o.border_ && left == o.left && top == o.top && right == o.right &&
                bottom == o.bottom && hints == o.hints && format == o.format && kept == o.kept &&
-               underneath == o.underneath;
+               uniform == o.uniform && underneath == o.underneath;
     }
 };
 
@@ -151,10 +155,12 @@ uint qHash(const FrameKey &k, uint seed = 0)
     seed = combine(seed, k.kept.y());
     seed = combine(seed, k.kept.width());
     seed = combine(seed, k.kept.height());
+    seed = combine(seed, k.uniform);
     return combine(seed, k.underneath);
 }
 
-// The kept pixels, span by span in the order frameSpans gives them.
+// The kept pixels, span by span in the order frameSpans gives them; `before` stays
+// empty when the key names one colour underneath.
 struct FramePixels {
     std::vector<quint32> before;
     std::vector<quint32> after;
@@ -646,6 +652,26 @@ public:
         return uint(h ^ (h >> 32));
     }
 
+    // Whether every kept pixel is the same word (set in `colour`); one pass that the
+    // compiler can run several words at a time.
+    bool uniform(const QImage &device, quint32 &colour) const
+    {
+        bool first = true;
+        quint32 c = 0, differ = 0;
+        forEachSpan(device, [&](const quint32 *px, int n) {
+            if (first) {
+                c = px[0];
+                first = false;
+            }
+            quint32 d = 0;
+            for (int i = 0; i < n; ++i)
+                d |= px[i] ^ c;
+            differ |= d;
+        });
+        colour = c;
+        return !first && differ == 0;
+    }
+
     std::vector<quint32> read(const QImage &device) const
     {
         std::vector<quint32> out(static_cast<size_t>(m_pixels));
@@ -766,16 +792,26 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
         }
         // The part kept, relative to the frame (the exposed area may cut it).
         const QRect kept = deviceRect.translated(-offset - QPoint(x, y));
+        quint32 colour = 0;
+        const bool uniform = bands.uniform(*device, colour);
         const FrameKey key{frame.fill.rgba(), frame.borderColor.rgba(), bs, frame.round, w, h,
                            frame.border, frame.leftBorder, frame.topBorder, frame.rightBorder,
                            frame.bottomBorder, int(p->renderHints()), device->format(), kept,
-                           bands.hash(*device)};
-        auto fillInside = [&] { bands.forEachInside(offset, [&](const QRect &r) { p->fillRect(r, p->brush()); }); };
+                           uniform, uniform ? colour : bands.hash(*device)};
+        // The inside lies on whole device pixels and is opaque: filled without
+        // antialiasing it gets the same pixels, without the rasterizer's coverage pass.
+        auto fillInside = [&] {
+            p->setRenderHint(QPainter::Antialiasing, false);
+            bands.forEachInside(offset, [&](const QRect &r) { p->fillRect(r, p->brush()); });
+            p->setRenderHint(QPainter::Antialiasing, true);
+        };
         PaintCaches &c = caches();
         {
             QMutexLocker lock(&c.mutex);
             const FramePixels *hit = c.frames.object(key);
-            if (hit && hit->before.size() == size_t(bands.pixels()) && bands.matches(*device, hit->before.data())) {
+            const size_t pixels = size_t(bands.pixels());
+            if (hit && hit->after.size() == pixels &&
+                (uniform || (hit->before.size() == pixels && bands.matches(*device, hit->before.data())))) {
                 // The pixels the frame gave last time, copied as they are.
                 bands.write(*device, hit->after.data());
                 lock.unlock();
@@ -783,12 +819,12 @@ void StylePainter::drawColorFrame(QPainter *p, const ColorFrame &frame, int x, i
                 return;
             }
         }
-        std::vector<quint32> before = bands.read(*device);
+        std::vector<quint32> before = uniform ? std::vector<quint32>() : bands.read(*device);
         drawRoundFrame(p, frame, x, y, w, h);
         if (!bands.insideIs(*device, frame.fill.rgba(), offset))
             return; // not kept: the inside was not the plain fill
         auto *pixels = new FramePixels{std::move(before), bands.read(*device)};
-        const int cost = int(qint64(bands.pixels()) * 2 * kBytesPerPixel / kBytesPerKiB) + 1;
+        const int cost = int(qint64(pixels->before.size() + pixels->after.size()) * kBytesPerPixel / kBytesPerKiB) + 1;
         QMutexLocker lock(&c.mutex);
         c.frames.insert(key, pixels, cost);
         return;
