@@ -274,13 +274,16 @@ StyleFixture &styleFixture()
 }
 
 // A first definition wins and later ones are dropped: the tables are emptied
-// (untimed) after every load, so each load inserts all 2,000 records as the
-// first load of a process does.
+// (untimed) before the first load and after every load, so each load inserts all
+// 2,000 records as the first load of a process does. Other benchmarks of this
+// program, interleaved with this one, leave their own records behind.
 void BM_StyleDirectoryLoad(benchmark::State &state)
 {
     StyleFixture &fx = styleFixture();
     SkinStore &store = SkinStore::instance();
     const QString dir = fx.dir.path() + QLatin1Char('/');
+    store.styleTable().clear();
+    store.fontTable().clear();
     for (auto _ : state) {
         const bool ok = store.loadSkinDirectory(dir);
         state.PauseTiming();
@@ -330,11 +333,20 @@ void setup()
         ->Repetitions(kRepetitions)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    // Wall time on both sides: a large style.json is parsed on worker threads as well,
+    // and the calling thread's CPU time would leave out what it waits for. The CPU
+    // time of every thread is an information row.
     benchmark::RegisterBenchmark("BM_StyleDirectoryLoad", BM_StyleDirectoryLoad)
         ->Repetitions(kRepetitions)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StyleDirectoryLoadAllThreads", BM_StyleDirectoryLoad)
+        ->Repetitions(kRepetitions)
+        ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_StyleJsonParse", BM_StyleJsonParse)
         ->Repetitions(kRepetitions)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 
     // Both sides in a fresh process, so both pay for the fresh pages their bytes need.
@@ -372,6 +384,13 @@ void setup()
     style.reference = "BM_StyleJsonParse";
     style.goalValue = 1.3;
     addFigure(style);
+
+    Figure styleCpu;
+    styleCpu.label = "1b' the same load, CPU time of all threads, vs JsonCpp parse";
+    styleCpu.ours = "BM_StyleDirectoryLoadAllThreads";
+    styleCpu.reference = "BM_StyleJsonParse";
+    styleCpu.goal = Goal::Info;
+    addFigure(styleCpu);
 }
 
 } // namespace

@@ -32,6 +32,9 @@ struct Measured {
     double seconds = std::numeric_limits<double>::infinity(); // fastest repetition
     std::map<std::string, double> counters;                   // of the fastest repetition
     bool seen = false;
+    // A repetition that stopped with an error: the others may have run too few
+    // iterations to count, so the figure is reported as failed, not computed.
+    bool failed = false;
 };
 
 std::vector<Figure> &figures()
@@ -79,8 +82,12 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.run_type != Run::RT_Iteration)
                 continue;
+            if (run.error_occurred) {
+                measured()[keyOf(run)].failed = true;
+                continue;
+            }
             // Benchmarks that time their work themselves (in a child process)
             // report it as manual time; those whose work spreads over threads
             // count the time the caller waits (real time).
@@ -139,7 +146,13 @@ bool valueOf(const Figure &f, bool ours, double *out, std::string *text)
     const std::string &counter = ours ? f.oursCounter : f.refCounter;
     const double divisor = ours ? f.oursDivisor : f.refDivisor;
     auto it = measured().find(name);
-    if (it == measured().end() || !it->second.seen)
+    if (it == measured().end())
+        return false;
+    if (it->second.failed) {
+        *text = "failed";
+        return false;
+    }
+    if (!it->second.seen)
         return false;
     double v = 0;
     if (counter.empty()) {
@@ -164,8 +177,10 @@ void writeRows(std::ostream &out)
         const bool haveOurs = valueOf(f, true, &ours, &oursText);
         const bool haveRef = valueOf(f, false, &ref, &refText);
         if (!haveOurs || !haveRef || ref <= 0) {
-            out << f.label << '\t' << (haveOurs ? oursText : "not run") << '\t'
-                << (haveRef ? refText : "not run") << "\t-\t" << formatGoal(f) << "\tn/a\n";
+            const bool failed = oursText == "failed" || refText == "failed";
+            out << f.label << '\t' << (oursText.empty() ? "not run" : oursText) << '\t'
+                << (refText.empty() ? "not run" : refText) << "\t-\t" << formatGoal(f) << '\t'
+                << (failed ? "FAILED" : "n/a") << '\n';
             continue;
         }
         const double ratio = ours / ref;

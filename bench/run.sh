@@ -58,11 +58,14 @@ awk -F'\t' '
     line = ""; for (i = 0; i < w1 + w2 + w3 + 40; i++) line = line "-"; print line
     missed = 0
     for (i = 1; i <= n; i++) {
-      mark = s[i] == "MISSED" ? "<< MISSED" : (s[i] == "ok" ? "ok" : s[i])
+      mark = s[i] == "MISSED" ? "<< MISSED" : (s[i] == "FAILED" ? "<< FAILED" : s[i])
       if (s[i] == "MISSED") missed++
+      if (s[i] == "FAILED") failed++
       printf fmt, f[i], o[i], r[i], q[i], g[i], mark
     }
     print line
     printf "%d figure(s) missed their goal\n", missed
-  }' "$ROWS/all.tsv"
+    if (failed) printf "%d figure(s) failed: a benchmark stopped with an error (see the logs)\n", failed
+    exit failed ? 1 : 0
+  }' "$ROWS/all.tsv" || status=1
 exit $status

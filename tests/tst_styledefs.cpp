@@ -88,6 +88,7 @@ private slots:
     void itemsThatDefineNothing();
     void wrongJsonTypes();
     void memberPassReadsAsKeyLookups();
+    void largeSheetAsFromOnePiece();
 };
 
 void TestStyleDefs::parsedStyleDefaultsDifferFromConstructed()
@@ -374,9 +375,11 @@ void TestStyleDefs::wrongJsonTypes()
 // The normal load walks each record's members once; with a read recorder installed
 // (mrvlint) it asks for every key instead. Both read the same records, whatever the
 // members hold.
-void TestStyleDefs::memberPassReadsAsKeyLookups()
+namespace {
+// Records of both types with keys of every JSON type, names prefixed NAME_.
+const QByteArray &mixedRecords()
 {
-    const QByteArray records = R"(
+    static const QByteArray records = R"(
         {"type": 1, "name": "NAME_a", "border": true, "borderSize": 3, "borderclr": "ff102030", "drawImg": false,
          "clr": 4278190335, "img": "images/x.png", "round": 4, "leftBorder": false, "rightBorder": 0,
          "topBorder": null, "bottomBorder": true, "repeatLeft": 1, "repeatTop": true, "repeatRight": 2.0,
@@ -389,6 +392,13 @@ void TestStyleDefs::memberPassReadsAsKeyLookups()
         {"type": 2, "name": "NAME_g", "size": "big", "bold": "true", "family": 5, "hor": 1e30, "clr": [],
          "x": "3", "isHor": {}, "ver": -4294967296, "sizes": 4},
         {"type": 2, "name": "NAME_h"})";
+    return records;
+}
+} // namespace
+
+void TestStyleDefs::memberPassReadsAsKeyLookups()
+{
+    const QByteArray &records = mixedRecords();
     QByteArray plain = records;
     plain.replace("NAME_", "mp_plain_");
     QByteArray recorded = records;
@@ -416,6 +426,55 @@ void TestStyleDefs::memberPassReadsAsKeyLookups()
     QCOMPARE(style("mp_plain_a").frame.borderColor.rgba(), 0xff102030u);
     QCOMPARE(style("mp_plain_a").marginLeft, 4);
     QCOMPARE(font("mp_plain_f").size, 17);
+}
+
+// A style.json large enough to be parsed on worker threads (comments and brackets
+// inside strings between its records) gives the records a one-piece parse gives;
+// the same sheet with a broken last record is refused whole.
+void TestStyleDefs::largeSheetAsFromOnePiece()
+{
+    constexpr int kCopies = 60; // about 70 KiB
+    QByteArray split = "{\"style\": [\n";
+    QByteArray whole = split;
+    for (int i = 0; i < kCopies; ++i) {
+        QByteArray block = mixedRecords();
+        block.replace("NAME_", "NAME_" + QByteArray::number(i) + "_");
+        QByteArray a = block, b = block;
+        a.replace("NAME_", "ls_split_");
+        b.replace("NAME_", "ls_one_");
+        const QByteArray between = i + 1 < kCopies ? ", /* ] } \" */ {\"type\": 1, \"name\": \"x]}\\\"//\"},\n" : "\n";
+        split += a + between;
+        whole += b + between;
+    }
+    split += "], \"more\": [1, 2]}\n";
+    whole += "], \"more\": [1, 2]}\n";
+    QVERIFY(split.size() > 64 * 1024);
+
+    QTemporaryDir dir;
+    QVERIFY(MrvTest::writeBytes(dir.filePath(QStringLiteral("style.json")), split));
+    QVERIFY(SkinStore::instance().loadSkinDirectory(dir.path()));
+    QVERIFY(parseSheet(whole));
+    for (int i = 0; i < kCopies; ++i) {
+        for (const char *n : {"a", "b", "c", "f", "g", "h"}) {
+            const QByteArray suffix = QByteArray::number(i) + "_" + n;
+            const QByteArray p = "ls_split_" + suffix, o = "ls_one_" + suffix;
+            const bool isFont = *n >= 'f';
+            QVERIFY2(isFont ? hasFont(p.constData()) : hasStyle(p.constData()), p.constData());
+            if (isFont)
+                QCOMPARE(fontText(font(p.constData())), fontText(font(o.constData())));
+            else
+                QCOMPARE(styleText(style(p.constData())), styleText(style(o.constData())));
+        }
+    }
+    QVERIFY(hasStyle("x]}\"//"));
+
+    QByteArray broken = split;
+    broken.replace("ls_split_", "ls_broken_");
+    broken.replace(broken.lastIndexOf("{\"type\": 2, \"name\": \"ls_broken_"), 1, "[");
+    QTemporaryDir other;
+    QVERIFY(MrvTest::writeBytes(other.filePath(QStringLiteral("style.json")), broken));
+    QVERIFY(!SkinStore::instance().loadSkinDirectory(other.path()));
+    QVERIFY(!hasStyle("ls_broken_0_a"));
 }
 
 QTEST_MAIN(TestStyleDefs)

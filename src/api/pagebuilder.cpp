@@ -11,7 +11,6 @@
 #include "base/platform.h"
 #include "skin/skinstore.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
@@ -34,20 +33,6 @@ const char *textEnd(const char *begin, const char *end)
     return nul ? static_cast<const char *>(nul) : end;
 }
 
-// Regular files only (a FIFO would block), and never more than the page file
-// limit, even when the file grows while it is read.
-bool readDiskFile(const QString &path, QByteArray &out)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0 || info.size() > Limits::kMaxJsonFileBytes)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    out = file.read(Limits::kMaxJsonFileBytes + 1);
-    return !out.isEmpty() && out.size() <= Limits::kMaxJsonFileBytes;
-}
-
 // Page sizes beyond the limit are clamped: the window's backing store grows with them.
 int pageSize(int v)
 {
@@ -55,13 +40,13 @@ int pageSize(int v)
 }
 
 // Skin directory + name first, then the name as given.
-bool findDiskFile(const QString &name, QByteArray &out)
+QString diskFileOf(const QString &name)
 {
     const QString skinDir = SkinStore::instance().skinDirectory();
     const QString inSkin = joinPath(skinDir, name);
     if (!skinDir.isEmpty() && QFileInfo(inSkin).isFile())
-        return readDiskFile(inSkin, out);
-    return readDiskFile(localPath(name), out);
+        return inSkin;
+    return localPath(name);
 }
 
 // "title" (the window title, which is also the page's accessible name), and the
@@ -219,10 +204,10 @@ QWidget *buildPage(QWidget *target, const QString &fileName)
     if (SkinStore::instance().findFile(name, &data, &size) && data && size > 0)
         return buildPageFromText(target, data, data + size); // the store keeps the bytes
 
-    QByteArray buffer;
-    if (!findDiskFile(name, buffer))
+    const FileBytes bytes(diskFileOf(name), Limits::kMaxJsonFileBytes);
+    if (bytes.isEmpty())
         return nullptr;
-    return buildPageFromText(target, buffer.constData(), buffer.constData() + buffer.size());
+    return buildPageFromText(target, bytes.data(), bytes.data() + bytes.size());
 }
 
 QWidget *buildPageFromText(QWidget *target, const char *begin, const char *end)

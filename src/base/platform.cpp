@@ -1,6 +1,7 @@
 #include "base/platform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #ifdef _WIN32
@@ -151,6 +152,58 @@ void releaseBlock(void *block, std::size_t size)
     (void)block;
     (void)size;
 #endif
+}
+
+namespace {
+// Files from this size up get a block of their own (glibc's threshold for merging
+// its small free blocks on a free is 64 KiB); smaller ones stay on the heap, where
+// they cost less than the two system calls of a block.
+constexpr qint64 kOwnBlockFileBytes = 64 * 1024;
+} // namespace
+
+FileBytes::FileBytes(const QString &path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= 0 || info.size() > limit)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // One byte more than the file has tells a file that grew since it was looked at.
+    const qint64 expected = info.size();
+    const std::size_t room = std::size_t(expected) + 1;
+    void *block = expected >= kOwnBlockFileBytes ? reserveBlock(room) : nullptr;
+    if (block) {
+        const qint64 n = file.read(static_cast<char *>(block), qint64(room));
+        if (n > 0 && n <= expected) {
+            m_block = block;
+            m_blockSize = room;
+            m_data = static_cast<const char *>(block);
+            m_size = n;
+            return;
+        }
+        if (n > 0)
+            m_heap = QByteArray(static_cast<const char *>(block), int(n));
+        releaseBlock(block, room);
+        if (n <= 0)
+            return;
+    } else {
+        m_heap = file.read(qint64(room));
+    }
+    // A file that grew is read on, to the limit and one byte past it.
+    if (m_heap.size() > expected)
+        m_heap += file.read(limit + 1 - m_heap.size());
+    if (m_heap.isEmpty() || m_heap.size() > limit) {
+        m_heap.clear();
+        return;
+    }
+    m_data = m_heap.constData();
+    m_size = m_heap.size();
+}
+
+FileBytes::~FileBytes()
+{
+    releaseBlock(m_block, m_blockSize);
 }
 
 } // namespace MrvQtLib

@@ -3,6 +3,7 @@
 // executable lives and how directory paths and names from skins are joined.
 // Names in skins and page files may use '\' or '/' as separator; on platforms
 // where the backslash is no separator it is read as '/'.
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -43,5 +44,31 @@ QString joinPath(const QString &dir, const QString &name);
 void *reserveBlock(std::size_t size);
 void prefaultBlock(void *at, std::size_t size);
 void releaseBlock(void *block, std::size_t size);
+
+// The bytes of a regular file (a FIFO or a device would block or never end), never
+// more than `limit` of them, even when the file grows while it is read; empty when
+// the file is missing, not regular, empty, larger than the limit or unreadable.
+// Large files are read into a block of their own (reserveBlock), not the heap: glibc
+// merges every small block freed before it whenever a heap block that large is taken
+// or freed, and a released JSON tree leaves tens of thousands of them (0.75 ms of a
+// 2,000-record style.json load).
+class FileBytes {
+public:
+    FileBytes(const QString &path, qint64 limit);
+    ~FileBytes();
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    const char *data() const { return m_data; }
+    qint64 size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+
+private:
+    QByteArray m_heap;
+    void *m_block = nullptr;
+    std::size_t m_blockSize = 0;
+    const char *m_data = nullptr;
+    qint64 m_size = 0;
+};
 
 } // namespace MrvQtLib

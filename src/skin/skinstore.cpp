@@ -1,4 +1,5 @@
 #include "skin/skinstore.h"
+#include "base/jsonsplit.h"
 #include "base/jsonutil.h"
 #include "base/limits.h"
 #include "base/platform.h"
@@ -330,9 +331,22 @@ static bool parseStyleSheet(const char *data, qint64 size, SkinEncoding *declare
         return false;
     const void *nul = std::memchr(data, 0, size_t(size));
     const char *end = nul ? static_cast<const char *>(nul) : data + size;
+    // A large sheet's records are parsed on worker threads as well (a page's elements
+    // are too); the tree is the one the one-piece parse gives.
+    static const char kStyleKey[] = "style";
     Json::Value root;
-    if (!parseJson(data, end, root))
+    bool split = false;
+    if (!parseJsonSplit(data, end, root, kStyleKey, JsonSplitOptions(), &split))
         return false;
+    struct Release {
+        Json::Value &tree;
+        bool split;
+        ~Release()
+        {
+            if (split)
+                releaseOnWorker(std::move(tree));
+        }
+    } release{root, split};
     if (!root.isObject())
         return false;
     QString encodingName;
@@ -340,7 +354,6 @@ static bool parseStyleSheet(const char *data, qint64 size, SkinEncoding *declare
     const SkinEncoding encoding = skinEncodingFromName(encodingName);
     if (declared)
         *declared = encoding;
-    static const char kStyleKey[] = "style";
     const Json::Value *style = root.find(kStyleKey, kStyleKey + sizeof(kStyleKey) - 1);
     if (!style)
         return false;
@@ -645,17 +658,10 @@ bool SkinStore::loadSkinDirectory(const QString &dir)
     if (!m_skinDir.endsWith(QLatin1Char(kDirSeparator)))
         m_skinDir += QLatin1Char(kDirSeparator);
 
-    QFile file(diskPath(m_skinDir, QStringLiteral("style.json")));
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() <= 0 || info.size() > Limits::kMaxJsonFileBytes)
+    const FileBytes bytes(diskPath(m_skinDir, QStringLiteral("style.json")), Limits::kMaxJsonFileBytes);
+    if (bytes.isEmpty())
         return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_dirEncoding = SkinEncoding::Gbk;
-    const QByteArray bytes = file.read(Limits::kMaxJsonFileBytes + 1);
-    if (bytes.isEmpty() || bytes.size() > Limits::kMaxJsonFileBytes)
-        return false;
-    return parseStyleSheet(bytes.constData(), bytes.size(), &m_dirEncoding);
+    return parseStyleSheet(bytes.data(), int(bytes.size()), &m_dirEncoding);
 }
 
 const SkinEntry *SkinStore::entry(const QString &name) const
