@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,12 +25,17 @@ constexpr int kMaxDepth = 12;
 constexpr int kWindowW = 1000, kWindowH = 800;
 constexpr int kPerRow = 20;
 constexpr int kCellW = 45, kCellH = 24;
-// Only the depths the figures compare are run, so that each gets many repetitions:
-// one resize costs a few hundred microseconds and its fastest repetition is what
-// counts, which needs enough samples to be steady from run to run on a shared machine.
-constexpr int kDepths[] = {1, 2, 6, 12};
+// Each deeper page is measured against the 1-deep one within the same iteration, a few
+// resizes of each in turn, so that both see the same machine. On a virtual machine
+// whose vCPUs differ in speed (up to twice here) the two sides measured apart, each at
+// its own moment, gave depth 12 against depth 1 anywhere from 1.08 to 1.6 from run to
+// run; measured together, 1.22 to 1.33.
+constexpr int kDepths[] = {2, 6, 12};
 constexpr int kRepetitions = 15;
-constexpr int kIterations = 100;
+constexpr int kIterations = 12;
+// Resizes of each side per iteration; the median of each side counts, so a resize that
+// the machine interrupted now and then does not decide a figure.
+constexpr int kResizesPerSide = 9;
 
 // Containers nested `depth` deep (margins 2 on every side), the 500 controls in
 // the innermost one: buttons and labels, fixed, anchored from the left/top and
@@ -110,31 +118,68 @@ void buildAllWindows()
     if (built)
         return;
     built = true;
+    windowOf(1, true);
     for (int d : kDepths)
         windowOf(d, true);
     windowOf(1, false);
     windowOf(kMaxDepth, false);
 }
 
+double median(std::array<double, kResizesPerSide> &v)
+{
+    std::nth_element(v.begin(), v.begin() + kResizesPerSide / 2, v.end());
+    return v[kResizesPerSide / 2];
+}
+
+// One resize of `window` between its two sizes, timed; the platform's answer to it and
+// the repaint it asks for follow untimed (not part of the figure, and not left to pile up).
+double timedResize(MrvQtLib::MrvQWindow *window, int &step)
+{
+    ++step;
+    const auto start = std::chrono::steady_clock::now();
+    window->resize(kWindowW + (step & 1) * 7, kWindowH + (step & 1) * 5);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+// The time is the deep page's; the counters "deep" and "flat" are both sides' medians
+// of the same iterations, which the figures compare.
 void relayoutLoop(benchmark::State &state, bool moving)
 {
     buildAllWindows();
     const int depth = int(state.range(0));
-    MrvQtLib::MrvQWindow *window = windowOf(depth, moving);
-    if (window->findChildren<QWidget *>().size() != kControls + depth) {
+    MrvQtLib::MrvQWindow *deep = windowOf(depth, moving);
+    MrvQtLib::MrvQWindow *flat = windowOf(1, moving);
+    if (deep->findChildren<QWidget *>().size() != kControls + depth ||
+        flat->findChildren<QWidget *>().size() != kControls + 1) {
         state.SkipWithError("the page was not built");
         return;
     }
-    int step = 0;
+    static int deepStep = 0, flatStep = 0, order = 0;
+    double deepSum = 0, flatSum = 0;
     for (auto _ : state) {
-        ++step;
-        window->resize(kWindowW + (step & 1) * 7, kWindowH + (step & 1) * 5);
-        state.PauseTiming();
-        // The platform's answer to the resize and the repaint it asks for: not
-        // part of the figure, and not left to pile up either.
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        std::array<double, kResizesPerSide> deepTimes{}, flatTimes{};
+        // Each side resizes several times in a row, as a window does when the user
+        // drags its edge; which side goes first alternates.
+        const auto run = [](MrvQtLib::MrvQWindow *w, int &step, std::array<double, kResizesPerSide> &times) {
+            for (double &t : times)
+                t = timedResize(w, step);
+        };
+        if (++order % 2 == 0) {
+            run(deep, deepStep, deepTimes);
+            run(flat, flatStep, flatTimes);
+        } else {
+            run(flat, flatStep, flatTimes);
+            run(deep, deepStep, deepTimes);
+        }
+        const double d = median(deepTimes);
+        deepSum += d;
+        flatSum += median(flatTimes);
+        state.SetIterationTime(d);
     }
+    state.counters["deep"] = benchmark::Counter(deepSum, benchmark::Counter::kAvgIterations);
+    state.counters["flat"] = benchmark::Counter(flatSum, benchmark::Counter::kAvgIterations);
 }
 
 // A third of the controls are anchored to the right and bottom edges and move on
@@ -159,30 +204,29 @@ void setup()
     auto *b = benchmark::RegisterBenchmark("BM_Relayout", BM_Relayout);
     for (int d : kDepths)
         b->Arg(d);
-    b->Iterations(kIterations)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+    b->Iterations(kIterations)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_RelayoutPinned", BM_RelayoutPinned)
-        ->Arg(1)
         ->Arg(kMaxDepth)
         ->Iterations(kIterations)
         ->Repetitions(kRepetitions)
+        ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
 
-    for (int d : kDepths) {
-        if (d == 1)
-            continue;
+    auto paired = [](const std::string &label, const std::string &name, Goal goal) {
         Figure f;
-        f.label = "4 relayout on resize, containers " + std::to_string(d) + " deep vs 1 deep";
-        f.ours = "BM_Relayout/" + std::to_string(d);
-        f.reference = "BM_Relayout/1";
+        f.label = label;
+        f.ours = f.reference = name;
+        f.oursCounter = "deep";
+        f.refCounter = "flat";
+        f.seconds = true;
+        f.goal = goal;
         f.goalValue = 1.3;
         addFigure(f);
-    }
-    Figure pinned;
-    pinned.label = "4' the same, no control moving, 12 deep vs 1 deep";
-    pinned.ours = "BM_RelayoutPinned/12";
-    pinned.reference = "BM_RelayoutPinned/1";
-    pinned.goal = Goal::Info;
-    addFigure(pinned);
+    };
+    for (int d : kDepths)
+        paired("4 relayout on resize, containers " + std::to_string(d) + " deep vs 1 deep",
+               "BM_Relayout/" + std::to_string(d), Goal::AtMost);
+    paired("4' the same, no control moving, 12 deep vs 1 deep", "BM_RelayoutPinned/12", Goal::Info);
 }
 
 } // namespace

@@ -163,7 +163,7 @@ bool valueOf(const Figure &f, bool ours, double *out, std::string *text)
         if (c == it->second.counters.end())
             return false;
         v = c->second / divisor;
-        *text = f.bytes ? formatBytes(v) : std::to_string(v);
+        *text = f.bytes ? formatBytes(v) : f.seconds ? formatTime(v) : std::to_string(v);
     }
     *out = v;
     return true;

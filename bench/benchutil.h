@@ -29,6 +29,7 @@ struct Figure {
     std::string oursCounter; // a user counter instead of the CPU time
     std::string refCounter;
     bool bytes = false;      // counters are byte counts
+    bool seconds = false;    // counters are times in seconds
     Goal goal = Goal::AtMost;
     double goalValue = 1.0;
     double tolerance = 0.0;
