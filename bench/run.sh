@@ -2,8 +2,10 @@
 # Runs the benchmark programs of a Release build and prints one table: figure,
 # ours, reference, ratio, goal. Every ratio compares two measurements of the same
 # run (the fastest of several repetitions; CPU time of the calling thread, or wall
-# time for the page builds, whose parse spreads over threads), so a busy machine
-# moves both sides alike. Figures that miss their goal are marked MISSED.
+# time for the page builds and the style.json load, whose parse spreads over
+# threads; relayout times both sides inside the same iterations), so a busy machine
+# moves both sides alike. Figures that miss their goal are marked MISSED, figures
+# whose benchmark stopped with an error FAILED (and the script then exits 1).
 #
 #   bench/run.sh [BUILD_DIR]     (default build-release; ./dev bench builds it)
 #
@@ -47,7 +49,7 @@ for p in "${PROGRAMS[@]}"; do
 done
 
 echo
-echo "MrvPageKit benchmarks ($(nproc) cores; ours and reference are the fastest repetition: CPU time, wall time for page builds)"
+echo "MrvPageKit benchmarks ($(nproc) cores; ours and reference are the fastest repetition: CPU time; wall time for page builds and style.json; relayout sides timed together)"
 awk -F'\t' '
   BEGIN { w1 = length("figure"); w2 = length("ours"); w3 = length("reference") }
   { n++; f[n] = $1; o[n] = $2; r[n] = $3; q[n] = $4; g[n] = $5; s[n] = $6
