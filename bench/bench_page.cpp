@@ -404,16 +404,6 @@ void timed(const char *name, void (*fn)(benchmark::State &), int arg, Clock cloc
         b->MeasureProcessCPUTime();
 }
 
-void info(const char *label, const char *ours, const char *reference)
-{
-    Figure f;
-    f.label = label;
-    f.ours = ours;
-    f.reference = reference;
-    f.goal = Goal::Info;
-    addFigure(f);
-}
-
 void setup()
 {
     loadPageSkin();
@@ -446,13 +436,13 @@ void setup()
         f.goalValue = 1.0;
         addFigure(f);
     }
-    info("2' build of 1,000 controls, CPU time of all threads, vs QUiLoader", "BM_BuildPageAllThreads/1000",
-         "BM_UiLoaderAllThreads/1000");
-    info("2' JSON parse alone of the 1,000-control page vs QUiLoader", "BM_PageJsonParse/1000", "BM_UiLoader/1000");
-    info("2' JSON parse of the 1,000-control page on workers vs on one thread", "BM_PageJsonParseSplit/1000",
-         "BM_PageJsonParse/1000");
-    info("2' the same widgets made in plain C++ (1,000) vs QUiLoader", "BM_PlainQtConstruction/1000",
-         "BM_UiLoader/1000");
+    addInfo("2' build of 1,000 controls, CPU time of all threads, vs QUiLoader", "BM_BuildPageAllThreads/1000",
+            "BM_UiLoaderAllThreads/1000");
+    addInfo("2' JSON parse alone of the 1,000-control page vs QUiLoader", "BM_PageJsonParse/1000", "BM_UiLoader/1000");
+    addInfo("2' JSON parse of the 1,000-control page on workers vs on one thread", "BM_PageJsonParseSplit/1000",
+            "BM_PageJsonParse/1000");
+    addInfo("2' the same widgets made in plain C++ (1,000) vs QUiLoader", "BM_PlainQtConstruction/1000",
+            "BM_UiLoader/1000");
 
     Figure flat;
     flat.label = "2 build cost per control, 5,000 vs 100 controls";

@@ -131,13 +131,15 @@ double median(std::array<double, kResizesPerSide> &v)
     return v[kResizesPerSide / 2];
 }
 
-// One resize of `window` between its two sizes, timed; the platform's answer to it and
-// the repaint it asks for follow untimed (not part of the figure, and not left to pile up).
-double timedResize(MrvQtLib::MrvQWindow *window, int &step)
+// One resize of `window` to the other of its two sizes (taken from the size it has, so
+// that no resize is ever to the size it already has), timed; the platform's answer to
+// it and the repaint it asks for follow untimed (not part of the figure, and not left
+// to pile up).
+double timedResize(MrvQtLib::MrvQWindow *window)
 {
-    ++step;
+    const bool grow = window->width() == kWindowW;
     const auto start = std::chrono::steady_clock::now();
-    window->resize(kWindowW + (step & 1) * 7, kWindowH + (step & 1) * 5);
+    window->resize(kWindowW + (grow ? 7 : 0), kWindowH + (grow ? 5 : 0));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QCoreApplication::processEvents();
     return seconds;
@@ -156,22 +158,22 @@ void relayoutLoop(benchmark::State &state, bool moving)
         state.SkipWithError("the page was not built");
         return;
     }
-    static int deepStep = 0, flatStep = 0, order = 0;
+    int order = 0;
     double deepSum = 0, flatSum = 0;
     for (auto _ : state) {
         std::array<double, kResizesPerSide> deepTimes{}, flatTimes{};
         // Each side resizes several times in a row, as a window does when the user
         // drags its edge; which side goes first alternates.
-        const auto run = [](MrvQtLib::MrvQWindow *w, int &step, std::array<double, kResizesPerSide> &times) {
+        const auto run = [](MrvQtLib::MrvQWindow *w, std::array<double, kResizesPerSide> &times) {
             for (double &t : times)
-                t = timedResize(w, step);
+                t = timedResize(w);
         };
         if (++order % 2 == 0) {
-            run(deep, deepStep, deepTimes);
-            run(flat, flatStep, flatTimes);
+            run(deep, deepTimes);
+            run(flat, flatTimes);
         } else {
-            run(flat, flatStep, flatTimes);
-            run(deep, deepStep, deepTimes);
+            run(flat, flatTimes);
+            run(deep, deepTimes);
         }
         const double d = median(deepTimes);
         deepSum += d;

@@ -364,19 +364,9 @@ void setup()
     libzip.goalValue = 1.0;
     addFigure(libzip);
 
-    Figure warm;
-    warm.label = "1a' the same load vs raw inflate into warm buffers";
-    warm.ours = "BM_SkinArchiveLoad";
-    warm.reference = "BM_InflateEntries";
-    warm.goal = Goal::Info;
-    addFigure(warm);
-
-    Figure crc;
-    crc.label = "1a'' raw inflate with the CRC-32 check vs without (the check's cost)";
-    crc.ours = "BM_InflateEntriesCrc";
-    crc.reference = "BM_InflateEntries";
-    crc.goal = Goal::Info;
-    addFigure(crc);
+    addInfo("1a' the same load vs raw inflate into warm buffers", "BM_SkinArchiveLoad", "BM_InflateEntries");
+    addInfo("1a'' raw inflate with the CRC-32 check vs without (the check's cost)", "BM_InflateEntriesCrc",
+            "BM_InflateEntries");
 
     Figure style;
     style.label = "1b style.json 2,000 records (directory) vs JsonCpp parse";
@@ -385,12 +375,8 @@ void setup()
     style.goalValue = 1.3;
     addFigure(style);
 
-    Figure styleCpu;
-    styleCpu.label = "1b' the same load, CPU time of all threads, vs JsonCpp parse";
-    styleCpu.ours = "BM_StyleDirectoryLoadAllThreads";
-    styleCpu.reference = "BM_StyleJsonParse";
-    styleCpu.goal = Goal::Info;
-    addFigure(styleCpu);
+    addInfo("1b' the same load, CPU time of all threads, vs JsonCpp parse", "BM_StyleDirectoryLoadAllThreads",
+            "BM_StyleJsonParse");
 }
 
 } // namespace

@@ -146,13 +146,7 @@ bool valueOf(const Figure &f, bool ours, double *out, std::string *text)
     const std::string &counter = ours ? f.oursCounter : f.refCounter;
     const double divisor = ours ? f.oursDivisor : f.refDivisor;
     auto it = measured().find(name);
-    if (it == measured().end())
-        return false;
-    if (it->second.failed) {
-        *text = "failed";
-        return false;
-    }
-    if (!it->second.seen)
+    if (it == measured().end() || it->second.failed || !it->second.seen)
         return false;
     double v = 0;
     if (counter.empty()) {
@@ -169,6 +163,12 @@ bool valueOf(const Figure &f, bool ours, double *out, std::string *text)
     return true;
 }
 
+bool failed(const std::string &name)
+{
+    const auto it = measured().find(name);
+    return it != measured().end() && it->second.failed;
+}
+
 void writeRows(std::ostream &out)
 {
     for (const Figure &f : figures()) {
@@ -177,10 +177,10 @@ void writeRows(std::ostream &out)
         const bool haveOurs = valueOf(f, true, &ours, &oursText);
         const bool haveRef = valueOf(f, false, &ref, &refText);
         if (!haveOurs || !haveRef || ref <= 0) {
-            const bool failed = oursText == "failed" || refText == "failed";
-            out << f.label << '\t' << (oursText.empty() ? "not run" : oursText) << '\t'
-                << (refText.empty() ? "not run" : refText) << "\t-\t" << formatGoal(f) << '\t'
-                << (failed ? "FAILED" : "n/a") << '\n';
+            const bool oursFailed = failed(f.ours), refFailed = failed(f.reference);
+            out << f.label << '\t' << (oursFailed ? "failed" : haveOurs ? oursText : "not run") << '\t'
+                << (refFailed ? "failed" : haveRef ? refText : "not run") << "\t-\t" << formatGoal(f) << '\t'
+                << (oursFailed || refFailed ? "FAILED" : "n/a") << '\n';
             continue;
         }
         const double ratio = ours / ref;
@@ -201,6 +201,16 @@ void writeRows(std::ostream &out)
 void addFigure(const Figure &figure)
 {
     figures().push_back(figure);
+}
+
+void addInfo(const std::string &label, const std::string &ours, const std::string &reference)
+{
+    Figure f;
+    f.label = label;
+    f.ours = ours;
+    f.reference = reference;
+    f.goal = Goal::Info;
+    addFigure(f);
 }
 
 void atTeardown(std::function<void()> fn)

@@ -36,6 +36,8 @@ struct Figure {
 };
 
 void addFigure(const Figure &figure);
+// An information row: ours against the reference by time, without a goal.
+void addInfo(const std::string &label, const std::string &ours, const std::string &reference);
 // A row that cannot be measured in this build, with the reason in the ours column.
 void addUnavailable(const std::string &label, const std::string &goal, const std::string &reason);
 

@@ -383,14 +383,22 @@ bool parseJsonSplit(const char *begin, const char *end, Json::Value &root, const
     const int workers = workerCount(options, job->runCount());
     if (workers == 0)
         return parseJson(begin, end, root);
-    QThreadPool &pool = parsePool();
-    for (int i = 0; i < workers; ++i)
-        pool.start([job] { job->work(); });
-
-    // The rest of the document, with the array emptied, while the workers start.
-    Json::Value rest;
+    // The rest of the document, with the array emptied. Copied before any worker starts:
+    // from then on nothing may throw before waitAll, since workers read the text and
+    // the layout, which die with this call.
     std::string outside(begin, layout.insideBegin);
     outside.append(layout.insideEnd, end);
+    QThreadPool &pool = parsePool();
+    for (int i = 0; i < workers; ++i) {
+        try {
+            pool.start([job] { job->work(); });
+        } catch (...) {
+            break; // this thread takes the runs of a worker that could not start
+        }
+    }
+
+    // Parsed while the workers start.
+    Json::Value rest;
     const bool restOk = parseJson(outside.data(), outside.data() + outside.size(), rest);
     if (!restOk)
         job->failed.store(true);

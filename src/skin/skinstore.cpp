@@ -338,15 +338,6 @@ static bool parseStyleSheet(const char *data, qint64 size, SkinEncoding *declare
     bool split = false;
     if (!parseJsonSplit(data, end, root, kStyleKey, JsonSplitOptions(), &split))
         return false;
-    struct Release {
-        Json::Value &tree;
-        bool split;
-        ~Release()
-        {
-            if (split)
-                releaseOnWorker(std::move(tree));
-        }
-    } release{root, split};
     if (!root.isObject())
         return false;
     QString encodingName;
@@ -359,6 +350,9 @@ static bool parseStyleSheet(const char *data, qint64 size, SkinEncoding *declare
         return false;
     const SkinTextScope scope(encoding);
     parseStyleDefinitions(*style);
+    // A split parse implies an object root holding the array, so it always ends here.
+    if (split)
+        releaseOnWorker(std::move(root));
     return true;
 }
 

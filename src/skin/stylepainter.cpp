@@ -652,13 +652,16 @@ public:
         return uint(h ^ (h >> 32));
     }
 
-    // Whether every kept pixel is the same word (set in `colour`); one pass that the
-    // compiler can run several words at a time.
+    // Whether every kept pixel is the same word (set in `colour`); each span is one
+    // pass that the compiler can run several words at a time, and the spans after the
+    // first difference are not read.
     bool uniform(const QImage &device, quint32 &colour) const
     {
         bool first = true;
         quint32 c = 0, differ = 0;
         forEachSpan(device, [&](const quint32 *px, int n) {
+            if (differ != 0)
+                return;
             if (first) {
                 c = px[0];
                 first = false;
